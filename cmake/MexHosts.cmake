@@ -1,0 +1,83 @@
+# The hosts a module is built for, and `meshprops_add_mex_module`, which builds
+# one module for each of them:
+#
+#   inprocess  always: the project's own host (host/inprocess), whose loader the
+#              C++ tests use; output <build>/inprocess/<name>.mex
+#   octave     when mkoctfile is found: <build>/octave/<name>.mex, loaded by
+#              Octave after addpath
+#   matlab     when CMake's FindMatlab finds MATLAB: matlab_add_mex, the
+#              standard form, with the non-interleaved complex API that Octave
+#              also uses. Not testable on machines without MATLAB.
+#
+# Sanitizer builds build the in-process variant only: a sanitized module cannot
+# be loaded into an unsanitized host process.
+
+set(MESHPROPS_INPROCESS_MODULE_DIR ${CMAKE_BINARY_DIR}/inprocess)
+set(MESHPROPS_OCTAVE_MODULE_DIR ${CMAKE_BINARY_DIR}/octave)
+
+set(MESHPROPS_HAVE_OCTAVE OFF)
+if(MESHPROPS_WITH_OCTAVE AND NOT MESHPROPS_SANITIZE)
+  find_program(MESHPROPS_MKOCTFILE mkoctfile)
+  find_program(MESHPROPS_OCTAVE_CLI NAMES octave-cli octave)
+  if(MESHPROPS_MKOCTFILE AND MESHPROPS_OCTAVE_CLI)
+    execute_process(COMMAND ${MESHPROPS_MKOCTFILE} -p INCFLAGS
+                    OUTPUT_VARIABLE _octave_incflags OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    execute_process(COMMAND ${MESHPROPS_MKOCTFILE} -p OCTLIBDIR
+                    OUTPUT_VARIABLE _octave_libdir OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    string(REGEX MATCHALL "-I[^ ]+" _octave_include_flags "${_octave_incflags}")
+    set(MESHPROPS_OCTAVE_INCLUDE_DIRS "")
+    foreach(flag IN LISTS _octave_include_flags)
+      string(SUBSTRING "${flag}" 2 -1 dir)
+      list(APPEND MESHPROPS_OCTAVE_INCLUDE_DIRS "${dir}")
+    endforeach()
+    find_library(MESHPROPS_OCTINTERP octinterp HINTS "${_octave_libdir}")
+    find_library(MESHPROPS_OCTAVE_LIB octave HINTS "${_octave_libdir}")
+    if(MESHPROPS_OCTAVE_INCLUDE_DIRS AND MESHPROPS_OCTINTERP AND MESHPROPS_OCTAVE_LIB)
+      set(MESHPROPS_HAVE_OCTAVE ON)
+      message(STATUS "Octave modules: ${MESHPROPS_OCTAVE_MODULE_DIR}")
+    endif()
+  endif()
+endif()
+
+set(MESHPROPS_HAVE_MATLAB OFF)
+if(MESHPROPS_WITH_MATLAB AND NOT MESHPROPS_SANITIZE)
+  find_package(Matlab QUIET COMPONENTS MX_LIBRARY)
+  if(Matlab_FOUND)
+    set(MESHPROPS_HAVE_MATLAB ON)
+    message(STATUS "MATLAB modules: ${Matlab_ROOT_DIR}")
+  endif()
+endif()
+
+# meshprops_add_mex_module(<name> SOURCES <files...> [LINK <targets...>])
+function(meshprops_add_mex_module name)
+  cmake_parse_arguments(PARSE_ARGV 1 MODULE "" "" "SOURCES;LINK")
+
+  set(target ${name}_inprocess)
+  add_library(${target} MODULE ${MODULE_SOURCES})
+  target_link_libraries(${target} PRIVATE inprocess_host meshprops_numerics ${MODULE_LINK})
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME ${name} PREFIX "" SUFFIX ".mex"
+    LIBRARY_OUTPUT_DIRECTORY ${MESHPROPS_INPROCESS_MODULE_DIR})
+
+  if(MESHPROPS_HAVE_OCTAVE)
+    set(target ${name}_octave)
+    add_library(${target} MODULE ${MODULE_SOURCES})
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/host
+                               ${MESHPROPS_OCTAVE_INCLUDE_DIRS})
+    target_link_libraries(${target} PRIVATE meshprops_numerics ${MODULE_LINK}
+                          ${MESHPROPS_OCTINTERP} ${MESHPROPS_OCTAVE_LIB})
+    # -Bsymbolic binds the module's own symbols inside it, as Octave's own
+    # mex build does.
+    target_link_options(${target} PRIVATE -Wl,-Bsymbolic)
+    set_target_properties(${target} PROPERTIES
+      OUTPUT_NAME ${name} PREFIX "" SUFFIX ".mex"
+      LIBRARY_OUTPUT_DIRECTORY ${MESHPROPS_OCTAVE_MODULE_DIR})
+  endif()
+
+  if(MESHPROPS_HAVE_MATLAB)
+    set(target ${name}_matlab)
+    matlab_add_mex(NAME ${target} MODULE SRC ${MODULE_SOURCES} OUTPUT_NAME ${name} R2017b)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/host)
+    target_link_libraries(${target} meshprops_numerics ${MODULE_LINK})
+  endif()
+endfunction()

@@ -1,0 +1,82 @@
+#include "call_scope.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <unordered_set>
+
+#include "host_array.h"
+
+namespace inprocess::detail {
+namespace {
+
+struct Scope {
+  bool active = false;
+  std::unordered_set<mxArray*> arrays;
+  std::unordered_set<char*> strings;
+};
+
+Scope& scope() {
+  static Scope instance;
+  return instance;
+}
+
+std::size_t& liveCount() {
+  static std::size_t count = 0;
+  return count;
+}
+
+}  // namespace
+
+void beginCall() {
+  Scope& s = scope();
+  s.active = true;
+  s.arrays.clear();
+  s.strings.clear();
+}
+
+bool callInProgress() { return scope().active; }
+
+void trackArray(mxArray* array) {
+  if (scope().active) scope().arrays.insert(array);
+}
+
+void forgetArray(mxArray* array) { scope().arrays.erase(array); }
+
+void trackString(char* text) {
+  if (scope().active) scope().strings.insert(text);
+}
+
+void forgetString(char* text) { scope().strings.erase(text); }
+
+void endCall(mxArray** slots, int slotCount, bool keepOutputs) {
+  Scope& s = scope();
+  for (int k = 0; k < slotCount; ++k) {
+    mxArray* output = slots[k];
+    if (output == nullptr) continue;
+    if (s.arrays.count(output) == 0) {
+      // Not something this call created (an input stored as an output, or a
+      // stray pointer): the host does not take it over.
+      slots[k] = nullptr;
+      continue;
+    }
+    if (keepOutputs) {
+      s.arrays.erase(output);
+    } else {
+      slots[k] = nullptr;  // destroyed below with the rest
+    }
+  }
+  for (mxArray* array : s.arrays) {
+    delete array;
+    countArrayDestroyed();
+  }
+  for (char* text : s.strings) std::free(text);
+  s.arrays.clear();
+  s.strings.clear();
+  s.active = false;
+}
+
+void countArrayCreated() { ++liveCount(); }
+void countArrayDestroyed() { --liveCount(); }
+std::size_t liveArrays() { return liveCount(); }
+
+}  // namespace inprocess::detail

@@ -1,0 +1,36 @@
+#ifndef MESHPROPS_HOST_INPROCESS_CALL_SCOPE_H
+#define MESHPROPS_HOST_INPROCESS_CALL_SCOPE_H
+
+// Bookkeeping of what a module obtains from the host during one call, so that
+// the host can reclaim it when the call ends, by return or by error.
+
+#include <cstddef>
+
+#include "mex_interface.h"
+
+namespace inprocess::detail {
+
+void beginCall();
+bool callInProgress();
+
+// Arrays and strings handed out while a call is in progress.
+void trackArray(mxArray* array);
+void forgetArray(mxArray* array);
+void trackString(char* text);
+void forgetString(char* text);
+
+// Ends the call: arrays in `slots` that the host handed out during the call are
+// released from tracking and left in place (ownership passes to the caller);
+// every other tracked array and string is destroyed. When `keepOutputs` is
+// false (the call failed), the slots' arrays are destroyed as well and the slots
+// cleared.
+void endCall(mxArray** slots, int slotCount, bool keepOutputs);
+
+// Counts every live host array, inside or outside a call.
+void countArrayCreated();
+void countArrayDestroyed();
+std::size_t liveArrays();
+
+}  // namespace inprocess::detail
+
+#endif

@@ -1,0 +1,67 @@
+#ifndef MESHPROPS_HOST_INPROCESS_MEX_INTERFACE_H
+#define MESHPROPS_HOST_INPROCESS_MEX_INTERFACE_H
+
+// The extension interface as the project's own in-process host provides it.
+// Entry points see exactly the operations a real host offers under the same
+// names, so the same entry-point source builds for Octave, MATLAB and this host.
+//
+// Written for this project from the documented behaviour of the operations;
+// only what the modules call is here.
+
+#include <cstddef>
+
+// Opaque handle to a host matrix; its layout is private to the host library.
+typedef struct mxArray_tag mxArray;
+
+typedef std::size_t mwSize;
+typedef std::size_t mwIndex;
+
+typedef enum {
+  mxUNKNOWN_CLASS = 0,
+  mxCHAR_CLASS,
+  mxDOUBLE_CLASS,
+  mxSINGLE_CLASS,
+  mxINT32_CLASS,
+} mxClassID;
+
+typedef enum { mxREAL = 0, mxCOMPLEX = 1 } mxComplexity;
+
+#define MESHPROPS_HOST_EXPORT __attribute__((visibility("default")))
+
+extern "C" {
+
+// The one function every module exports; the host calls it once per call.
+MESHPROPS_HOST_EXPORT void mexFunction(int nlhs, mxArray* plhs[], int nrhs,
+                                       const mxArray* prhs[]);
+
+// Shape and data of a matrix.
+MESHPROPS_HOST_EXPORT std::size_t mxGetM(const mxArray* array);
+MESHPROPS_HOST_EXPORT std::size_t mxGetN(const mxArray* array);
+MESHPROPS_HOST_EXPORT std::size_t mxGetNumberOfElements(const mxArray* array);
+MESHPROPS_HOST_EXPORT double* mxGetPr(const mxArray* array);
+
+// Class queries a sound entry point needs before it trusts a data pointer.
+MESHPROPS_HOST_EXPORT mxClassID mxGetClassID(const mxArray* array);
+MESHPROPS_HOST_EXPORT bool mxIsDouble(const mxArray* array);
+MESHPROPS_HOST_EXPORT bool mxIsChar(const mxArray* array);
+MESHPROPS_HOST_EXPORT bool mxIsComplex(const mxArray* array);
+MESHPROPS_HOST_EXPORT bool mxIsSparse(const mxArray* array);
+
+// A new zero-terminated copy of a character array's text, or a null pointer
+// when the array holds no characters. Reclaimed by the host when the call ends.
+MESHPROPS_HOST_EXPORT char* mxArrayToString(const mxArray* array);
+MESHPROPS_HOST_EXPORT void mxFree(void* pointer);
+
+// A new zero-filled real matrix; reclaimed when the call ends unless it was
+// stored into an output slot.
+MESHPROPS_HOST_EXPORT mxArray* mxCreateDoubleMatrix(mwSize rows, mwSize columns,
+                                                    mxComplexity complexity);
+MESHPROPS_HOST_EXPORT void mxDestroyArray(mxArray* array);
+
+// Raises the error in the caller. In this host it throws, so destructors of
+// the entry point's locals run as the error leaves it; it never returns.
+[[noreturn]] MESHPROPS_HOST_EXPORT void mexErrMsgIdAndTxt(const char* identifier,
+                                                          const char* message, ...);
+}
+
+#endif

@@ -1,0 +1,179 @@
+// The extension operations of the in-process host.
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "call_scope.h"
+#include "host_array.h"
+#include "inprocess_host.h"
+#include "mex_interface.h"
+
+namespace {
+
+std::size_t elementBytes(mxClassID classId) {
+  switch (classId) {
+    case mxCHAR_CLASS: return 2;  // host characters are 16-bit, as in real hosts
+    case mxSINGLE_CLASS: return 4;
+    case mxINT32_CLASS: return 4;
+    default: return 8;
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+std::size_t mxGetM(const mxArray* array) { return array->rows; }
+
+std::size_t mxGetN(const mxArray* array) { return array->columns; }
+
+std::size_t mxGetNumberOfElements(const mxArray* array) {
+  return array->rows * array->columns;
+}
+
+double* mxGetPr(const mxArray* array) { return reinterpret_cast<double*>(array->data.get()); }
+
+mxClassID mxGetClassID(const mxArray* array) { return array->classId; }
+
+bool mxIsDouble(const mxArray* array) { return array->classId == mxDOUBLE_CLASS; }
+
+bool mxIsChar(const mxArray* array) { return array->classId == mxCHAR_CLASS; }
+
+bool mxIsComplex(const mxArray* array) { return array->complex; }
+
+bool mxIsSparse(const mxArray* array) { return array->sparse; }
+
+char* mxArrayToString(const mxArray* array) {
+  if (array->classId != mxCHAR_CLASS) return nullptr;
+  const std::size_t length = array->rows * array->columns;
+  char* text = static_cast<char*>(std::malloc(length + 1));
+  if (text == nullptr) return nullptr;
+  const auto* characters = reinterpret_cast<const char16_t*>(array->data.get());
+  // Column-major order, as real hosts read a character matrix.
+  for (std::size_t k = 0; k < length; ++k) text[k] = static_cast<char>(characters[k]);
+  text[length] = '\0';
+  inprocess::detail::trackString(text);
+  return text;
+}
+
+void mxFree(void* pointer) {
+  inprocess::detail::forgetString(static_cast<char*>(pointer));
+  std::free(pointer);
+}
+
+mxArray* mxCreateDoubleMatrix(mwSize rows, mwSize columns, mxComplexity complexity) {
+  auto* array = new mxArray;
+  array->classId = mxDOUBLE_CLASS;
+  array->rows = rows;
+  array->columns = columns;
+  array->complex = complexity == mxCOMPLEX;
+  const std::size_t count = rows * columns;
+  if (count != 0) {
+    array->dataBytes = count * elementBytes(mxDOUBLE_CLASS);
+    array->data.reset(new unsigned char[array->dataBytes]());
+    if (array->complex) array->imaginaryData.reset(new unsigned char[array->dataBytes]());
+  }
+  inprocess::detail::countArrayCreated();
+  inprocess::detail::trackArray(array);
+  return array;
+}
+
+void mxDestroyArray(mxArray* array) {
+  if (array == nullptr) return;
+  inprocess::detail::forgetArray(array);
+  inprocess::detail::countArrayDestroyed();
+  delete array;
+}
+
+void mexErrMsgIdAndTxt(const char* identifier, const char* message, ...) {
+  char text[1024];
+  va_list arguments;
+  va_start(arguments, message);
+  std::vsnprintf(text, sizeof text, message, arguments);
+  va_end(arguments);
+  throw inprocess::HostError(identifier, text);
+}
+
+}  // extern "C"
+
+namespace inprocess {
+
+HostError::HostError(std::string identifier, const std::string& message)
+    : std::runtime_error(message), identifier_(std::move(identifier)) {}
+
+void ArrayDeleter::operator()(mxArray* array) const { mxDestroyArray(array); }
+
+namespace {
+
+ArrayPtr makeArray(mxClassID classId, std::size_t rows, std::size_t columns,
+                   std::size_t storedElements) {
+  auto* array = new mxArray;
+  array->classId = classId;
+  array->rows = rows;
+  array->columns = columns;
+  if (storedElements != 0) {
+    array->dataBytes = storedElements * elementBytes(classId);
+    array->data.reset(new unsigned char[array->dataBytes]());
+  }
+  detail::countArrayCreated();
+  return ArrayPtr(array);
+}
+
+}  // namespace
+
+ArrayPtr makeDoubleMatrix(std::size_t rows, std::size_t columns,
+                          const std::vector<double>& columnMajor) {
+  ArrayPtr array = makeArray(mxDOUBLE_CLASS, rows, columns, rows * columns);
+  if (!columnMajor.empty()) {
+    if (columnMajor.size() != rows * columns)
+      throw std::invalid_argument("makeDoubleMatrix: value count does not match the shape");
+    std::memcpy(array->data.get(), columnMajor.data(), array->dataBytes);
+  }
+  return array;
+}
+
+ArrayPtr makeCharArray(const std::string& text) {
+  ArrayPtr array = makeArray(mxCHAR_CLASS, text.empty() ? 0 : 1, text.size(), text.size());
+  auto* characters = reinterpret_cast<char16_t*>(array->data.get());
+  for (std::size_t k = 0; k < text.size(); ++k)
+    characters[k] = static_cast<unsigned char>(text[k]);
+  return array;
+}
+
+ArrayPtr makeSingleMatrix(std::size_t rows, std::size_t columns) {
+  return makeArray(mxSINGLE_CLASS, rows, columns, rows * columns);
+}
+
+ArrayPtr makeComplexMatrix(std::size_t rows, std::size_t columns) {
+  ArrayPtr array = makeArray(mxDOUBLE_CLASS, rows, columns, rows * columns);
+  array->complex = true;
+  if (array->dataBytes != 0) array->imaginaryData.reset(new unsigned char[array->dataBytes]());
+  return array;
+}
+
+ArrayPtr makeSparseMatrix(std::size_t rows, std::size_t columns, std::size_t nonzeros) {
+  ArrayPtr array = makeArray(mxDOUBLE_CLASS, rows, columns, nonzeros);
+  array->sparse = true;
+  return array;
+}
+
+ArrayPtr makeShapeOnlyMatrix(std::size_t rows, std::size_t columns) {
+  return makeArray(mxDOUBLE_CLASS, rows, columns, 0);
+}
+
+std::vector<double> valuesOf(const mxArray* array) {
+  if (array->classId != mxDOUBLE_CLASS || array->sparse)
+    throw std::invalid_argument("valuesOf: not a full double matrix");
+  const std::size_t count = array->rows * array->columns;
+  std::vector<double> values(count);
+  if (count != 0) std::memcpy(values.data(), array->data.get(), count * sizeof(double));
+  return values;
+}
+
+std::size_t liveArrayCount() { return detail::liveArrays(); }
+
+}  // namespace inprocess

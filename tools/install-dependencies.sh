@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs with apt-get whatever of the build and test dependencies is missing
+# on a Debian 12 machine (run as root).
+set -euo pipefail
+
+packages=(g++ cmake ninja-build googletest libgtest-dev libbenchmark-dev
+          libeigen3-dev octave liboctave-dev python3 python3-meshio)
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+    missing+=("$package")
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
