@@ -124,4 +124,68 @@ TEST(MassPropertiesKernel, EveryOperationIsRoundedSeparatelyInTheGivenOrder) {
   EXPECT_EQ(bits::of(massPropertiesOf(triangle)[kVolume]), bits::of(separate));
 }
 
+// The closed-form evaluation written out step by step, with the reciprocal
+// scales either multiplied (as the kernel must) or divided (a plausible fault).
+MassProperties stepByStep(const testmesh::CornerMatrices& c, bool divideByScale) {
+  double u[10] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const std::uint64_t n = c.n;
+  for (std::uint64_t i = 0; i < n; ++i) {
+    const double x0 = c.P0[i], y0 = c.P0[i + n], z0 = c.P0[i + 2 * n];
+    const double x1 = c.P1[i], y1 = c.P1[i + n], z1 = c.P1[i + 2 * n];
+    const double x2 = c.P2[i], y2 = c.P2[i + n], z2 = c.P2[i + 2 * n];
+    const double a1 = x1 - x0, b1 = y1 - y0, c1 = z1 - z0;
+    const double a2 = x2 - x0, b2 = y2 - y0, c2 = z2 - z0;
+    const double d0 = b1 * c2 - b2 * c1, d1 = a2 * c1 - a1 * c2, d2 = a1 * b2 - a2 * b1;
+    double f1[3], f2[3], f3[3], g0[3], g1[3], g2[3];
+    const double w[3][3] = {{x0, x1, x2}, {y0, y1, y2}, {z0, z1, z2}};
+    for (int k = 0; k < 3; ++k) {
+      const double w0 = w[k][0], w1 = w[k][1], w2 = w[k][2];
+      f1[k] = (w0 + w1) + w2;
+      const double t2 = w0 * w0 + w1 * (w0 + w1);
+      f2[k] = t2 + w2 * f1[k];
+      f3[k] = (w0 * (w0 * w0) + w1 * t2) + w2 * f2[k];
+      g0[k] = f2[k] + w0 * (f1[k] + w0);
+      g1[k] = f2[k] + w1 * (f1[k] + w1);
+      g2[k] = f2[k] + w2 * (f1[k] + w2);
+    }
+    u[0] += d0 * f1[0];
+    u[1] += d0 * f2[0];
+    u[2] += d1 * f2[1];
+    u[3] += d2 * f2[2];
+    u[4] += d0 * f3[0];
+    u[5] += d1 * f3[1];
+    u[6] += d2 * f3[2];
+    u[7] += d0 * ((y0 * g0[0] + y1 * g1[0]) + y2 * g2[0]);
+    u[8] += d1 * ((z0 * g0[1] + z1 * g1[1]) + z2 * g2[1]);
+    u[9] += d2 * ((x0 * g0[2] + x1 * g1[2]) + x2 * g2[2]);
+  }
+  const double divisor[10] = {6, 24, 24, 24, 60, 60, 60, 120, 120, 120};
+  double s[10];
+  for (int r = 0; r < 10; ++r) s[r] = divideByScale ? u[r] / divisor[r] : u[r] * (1.0 / divisor[r]);
+  const double cx = s[1] / s[0], cy = s[2] / s[0], cz = s[3] / s[0];
+  return {s[0],
+          cx,
+          cy,
+          cz,
+          (s[5] + s[6]) - (cy * cy + cz * cz) * s[0],
+          (s[4] + s[6]) - (cx * cx + cz * cz) * s[0],
+          (s[4] + s[5]) - (cx * cx + cy * cy) * s[0],
+          -(s[7] - (cx * s[0]) * cy),
+          -(s[8] - (cy * s[0]) * cz),
+          -(s[9] - (cz * s[0]) * cx)};
+}
+
+TEST(MassPropertiesKernel, MatchesTheStepByStepEvaluationBitForBit) {
+  const testmesh::IndexedMesh mesh = testmesh::perturbed(
+      testmesh::translated(testmesh::icosahedron(), {0.3, -1.7, 2.2}), 0.05, 11);
+  const testmesh::CornerMatrices corners = testmesh::cornersOf(mesh);
+  const MassProperties kernel = massPropertiesOf(mesh);
+  const MassProperties expected = stepByStep(corners, false);
+  const MassProperties divided = stepByStep(corners, true);
+
+  ASSERT_NE(expected, divided) << "the fixture must tell multiplication by 1/k from division by k";
+  EXPECT_GT(kernel[kVolume], 0.0) << "the icosahedron's faces must point outwards";
+  for (int r = 0; r < 10; ++r) EXPECT_EQ(bits::of(kernel[r]), bits::of(expected[r])) << "entry " << r;
+}
+
 }  // namespace
