@@ -176,16 +176,23 @@ MassProperties stepByStep(const testmesh::CornerMatrices& c, bool divideByScale)
 }
 
 TEST(MassPropertiesKernel, MatchesTheStepByStepEvaluationBitForBit) {
-  const testmesh::IndexedMesh mesh = testmesh::perturbed(
-      testmesh::translated(testmesh::icosahedron(), {0.3, -1.7, 2.2}), 0.05, 11);
-  const testmesh::CornerMatrices corners = testmesh::cornersOf(mesh);
-  const MassProperties kernel = massPropertiesOf(mesh);
-  const MassProperties expected = stepByStep(corners, false);
-  const MassProperties divided = stepByStep(corners, true);
-
-  ASSERT_NE(expected, divided) << "the fixture must tell multiplication by 1/k from division by k";
-  EXPECT_GT(kernel[kVolume], 0.0) << "the icosahedron's faces must point outwards";
-  for (int r = 0; r < 10; ++r) EXPECT_EQ(bits::of(kernel[r]), bits::of(expected[r])) << "entry " << r;
+  // Several perturbed meshes, so that for every entry at least one of them
+  // tells multiplication by 1/k from division by k.
+  bool discriminated[10] = {};
+  for (unsigned seed = 1; seed <= 16; ++seed) {
+    const testmesh::IndexedMesh mesh = testmesh::perturbed(
+        testmesh::translated(testmesh::icosahedron(), {0.3, -1.7, 2.2}), 0.05, seed);
+    const testmesh::CornerMatrices corners = testmesh::cornersOf(mesh);
+    const MassProperties kernel = massPropertiesOf(mesh);
+    const MassProperties expected = stepByStep(corners, false);
+    const MassProperties divided = stepByStep(corners, true);
+    ASSERT_GT(kernel[kVolume], 0.0) << "the icosahedron's faces must point outwards";
+    for (int r = 0; r < 10; ++r) {
+      EXPECT_EQ(bits::of(kernel[r]), bits::of(expected[r])) << "entry " << r << ", seed " << seed;
+      discriminated[r] = discriminated[r] || bits::of(divided[r]) != bits::of(expected[r]);
+    }
+  }
+  for (int r = 0; r < 10; ++r) EXPECT_TRUE(discriminated[r]) << "no mesh discriminates entry " << r;
 }
 
 }  // namespace
