@@ -76,8 +76,8 @@ function(meshprops_add_mex_module name)
 
   if(MESHPROPS_HAVE_MATLAB)
     set(target ${name}_matlab)
-    matlab_add_mex(NAME ${target} MODULE SRC ${MODULE_SOURCES} OUTPUT_NAME ${name} R2017b)
+    matlab_add_mex(NAME ${target} MODULE SRC ${MODULE_SOURCES} OUTPUT_NAME ${name}
+                   LINK_TO meshprops_numerics ${MODULE_LINK} R2017b)
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/host)
-    target_link_libraries(${target} meshprops_numerics ${MODULE_LINK})
   endif()
 endfunction()
