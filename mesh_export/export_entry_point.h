@@ -1,0 +1,44 @@
+#ifndef MESHPROPS_MESH_EXPORT_EXPORT_ENTRY_POINT_H
+#define MESHPROPS_MESH_EXPORT_EXPORT_ENTRY_POINT_H
+
+// The body of both exporters' mexFunction, which differ only in their writer
+// and their messages: exporter(filename, V, F) writes the mesh to the file.
+//
+// filename  character array: the path, created or replaced
+// V         V x 3 real double matrix, one vertex (x, y, z) per row; [] (0 x 0)
+//           stands for no vertices
+// F         m x k real double matrix of 1-based vertex numbers, one face of k
+//           corners per row; non-whole values are truncated (2.7 is vertex 2)
+//
+// The checks, in this order, each raising the error given in ExportMessages:
+// input count; class of the file name; class of V and F; V's column count;
+// each face value finite and, truncated, between 1 and the number of
+// vertices. Every check runs before the file is opened, so a refused call
+// leaves an existing file untouched. Out of memory (or a matrix too large for
+// 32-bit counts) raises "MATLAB:nomem"; a failed open, write or close raises
+// "MATLAB:mexcpp:fileio". No C++ exception leaves the call, and the converted
+// matrices are released before the host's error operation is called.
+
+#include <Eigen/Core>
+
+#include <string>
+
+#include "mex_api.h"
+
+struct ExportMessages {
+  const char* argumentCount;  // "MATLAB:mexcpp:nargin": not exactly 3 inputs
+  const char* fileNameType;   // "MATLAB:mexcpp:type": input 1 is not a character array
+  const char* matrixType;     // "MATLAB:mexcpp:type": input 2 or 3 not a real, full double matrix
+  const char* vertexColumns;  // "MATLAB:matchdims": V has not 3 columns
+  const char* faceIndices;    // "MATLAB:mexcpp:index": a face value names no vertex
+  const char* writeFailed;    // "MATLAB:mexcpp:fileio": the writer failed
+};
+
+// The call shape of meshtext::writeOBJ and meshtext::writeOFF.
+using MeshWriter = bool (*)(const std::string& fileName, const Eigen::MatrixXd& V,
+                            const Eigen::MatrixXi& F);
+
+void exportMesh(int nrhs, const mxArray* prhs[], MeshWriter writer,
+                const ExportMessages& messages);
+
+#endif

@@ -1,0 +1,25 @@
+// export_wavefront(filename, V, F): writes the mesh with vertices V (one
+// x y z row each) and faces F (1-based vertex numbers, one face per row) to a
+// Wavefront OBJ file. See export_entry_point.h for the checks and errors.
+
+#include "export_entry_point.h"
+#include "mesh_writer.h"
+#include "mex_api.h"
+
+namespace {
+
+// The writer's name leads every message, as callers of this module expect.
+constexpr ExportMessages kMessages = {
+    "writeOBJ requires 3 input arguments: filename, vertices, faces",
+    "writeOBJ requires the file name as a character array",
+    "writeOBJ requires vertices and faces as real double matrices",
+    "writeOBJ requires vertices with 3 columns",
+    "writeOBJ face indices must lie between 1 and the number of vertices",
+    "igl::writeOBJ failed.",
+};
+
+}  // namespace
+
+void mexFunction(int /*nlhs*/, mxArray* /*plhs*/[], int nrhs, const mxArray* prhs[]) {
+  exportMesh(nrhs, prhs, meshtext::writeOBJ, kMessages);
+}
