@@ -1,0 +1,98 @@
+// Every instruction-set path of the mass-properties kernel gives the reference
+// path's bits on the same input.
+
+#include "mass_property_sums.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bits.h"
+#include "mass_properties.h"
+
+namespace {
+
+using SumsPath = void (*)(std::uint64_t, const double*, const double*, const double*, double*);
+
+struct Corners {
+  std::uint64_t n;
+  std::vector<double> P0, P1, P2;
+};
+
+// Random triangles whose coordinates are drawn from `pick`.
+template <typename Pick>
+Corners randomCorners(std::uint64_t n, Pick pick) {
+  Corners corners{n, std::vector<double>(3 * n), std::vector<double>(3 * n), std::vector<double>(3 * n)};
+  for (std::vector<double>* P : {&corners.P0, &corners.P1, &corners.P2})
+    for (double& value : *P) value = pick();
+  return corners;
+}
+
+// NaN results are compared as NaN only: which of two NaN operands an
+// operation passes on may depend on the operand order the compiler chose, and
+// a NaN's payload carries no meaning here.
+void expectSameBits(const double* expected, const double* actual, int count, const std::string& what) {
+  for (int r = 0; r < count; ++r) {
+    if (std::isnan(expected[r]) && std::isnan(actual[r])) continue;
+    EXPECT_EQ(bits::of(actual[r]), bits::of(expected[r])) << what << ", entry " << r;
+  }
+}
+
+void expectPathsAgree(const Corners& c, const std::string& what) {
+  double reference[10];
+  accumulateMassPropertySumsReference(c.n, c.P0.data(), c.P1.data(), c.P2.data(), reference);
+
+  std::vector<std::pair<const char*, SumsPath>> paths = {{"SSE2", accumulateMassPropertySumsSse2}};
+  if (cpuSupportsAvx2()) paths.push_back({"AVX2", accumulateMassPropertySumsAvx2});
+  for (const auto& [name, path] : paths) {
+    double sums[10];
+    path(c.n, c.P0.data(), c.P1.data(), c.P2.data(), sums);
+    expectSameBits(reference, sums, 10, what + ", " + name);
+  }
+
+  double expected[10], dispatched[10];
+  finishMassProperties(reference, expected);
+  computeMassProperties(c.n, c.P0.data(), c.P1.data(), c.P2.data(), dispatched);
+  expectSameBits(expected, dispatched, 10, what + ", dispatched");
+}
+
+TEST(MassPropertySumPaths, AgreeForEveryCountUpToSeveralVectorWidths) {
+  std::mt19937_64 generator(3);
+  std::uniform_real_distribution<double> coordinate(-2.0, 2.0);
+  for (std::uint64_t n = 0; n <= 17; ++n)
+    expectPathsAgree(randomCorners(n, [&] { return coordinate(generator); }), "n = " + std::to_string(n));
+  expectPathsAgree(randomCorners(1001, [&] { return coordinate(generator); }), "n = 1001");
+}
+
+TEST(MassPropertySumPaths, AgreeOnSpecialValues) {
+  const double specials[] = {std::numeric_limits<double>::quiet_NaN(),
+                             HUGE_VAL,
+                             -HUGE_VAL,
+                             std::numeric_limits<double>::denorm_min(),
+                             -3 * std::numeric_limits<double>::denorm_min(),
+                             0x1p-1060,
+                             -0.0,
+                             0.0,
+                             1e300,
+                             -1e-300,
+                             3.0};
+  std::mt19937_64 generator(5);
+  std::uniform_int_distribution<int> which(0, std::size(specials) - 1);
+  std::uniform_real_distribution<double> coordinate(-1.0, 1.0);
+  std::bernoulli_distribution special(0.2);
+  for (std::uint64_t n : {1u, 2u, 3u, 5u, 8u, 13u, 64u, 257u}) {
+    const Corners corners = randomCorners(n, [&] {
+      return special(generator) ? specials[which(generator)] : coordinate(generator);
+    });
+    expectPathsAgree(corners, "special values, n = " + std::to_string(n));
+  }
+  // Subnormal and tiny coordinates only, where the products underflow.
+  std::uniform_real_distribution<double> tiny(-0x1p-1000, 0x1p-1000);
+  expectPathsAgree(randomCorners(37, [&] { return tiny(generator); }), "tiny coordinates");
+}
+
+}  // namespace
