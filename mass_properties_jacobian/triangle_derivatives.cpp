@@ -1,0 +1,180 @@
+#include "triangle_derivatives.h"
+
+#include "triangle_subexpressions.h"
+
+namespace {
+
+// The polynomials of the ten sums. Their bits depend on the order of
+// evaluation, which is the order written: a chain a + b + c is evaluated left
+// to right, as C++ does, and a factor such as 3.0 * b0 is applied before the
+// product is used. The derivatives below may group their factors freely.
+
+// All monomials of degree 2 in w0, w1, w2.
+inline double quadraticMonomials(double w0, double w1, double w2) {
+  return w0 * w1 + w0 * w0 + w1 * w1 + w0 * w2 + w1 * w2 + w2 * w2;
+}
+
+// All monomials of degree 3 in w0, w1, w2.
+inline double cubicMonomials(double w0, double w1, double w2) {
+  const double q0 = w0 * w0, q1 = w1 * w1, q2 = w2 * w2;
+  return q1 * w1 + q0 * w0 + q1 * w2 + q2 * w1 + q2 * w2 + q0 * (w1 + w2) +
+         (q1 + w1 * w2 + q2) * w0;
+}
+
+// b0 g0(a) + b1 g1(a) + b2 g2(a), where gk(a) is the derivative of the cubic
+// monomials of a with respect to ak: the integrand of the product moment of
+// a and b.
+inline double productMoment(double a0, double a1, double a2, double b0, double b1, double b2) {
+  return (a0 * a0) * (3.0 * b0 + b1 + b2) + (a1 * a1) * (3.0 * b1 + b0 + b2) +
+         (a2 * a2) * (b0 + b1 + 3.0 * b2) + (a1 * a2) * (2.0 * (b1 + b2) + b0) +
+         a0 * (a1 * (2.0 * b0 + 2.0 * b1 + b2) + a2 * (2.0 * b0 + b1 + 2.0 * b2));
+}
+
+// The same polynomial for the z-x moment, evaluated through the derivatives
+// of the cubic monomials of z, last corner first.
+inline double productMomentZX(double x0, double x1, double x2, double z0, double z1, double z2) {
+  const double q0 = z0 * z0, q1 = z1 * z1, q2 = z2 * z2;
+  const double g2 = z0 * z1 + q0 + q1 + (2.0 * z0) * z2 + (2.0 * z1) * z2 + 3.0 * q2;
+  const double g1 = (2.0 * z0) * z1 + q0 + 3.0 * q1 + z0 * z2 + (2.0 * z1) * z2 + q2;
+  const double g0 = 3.0 * q0 + q1 + z1 * z2 + q2 + (2.0 * z0) * (z1 + z2);
+  return x2 * g2 + x1 * g1 + x0 * g0;
+}
+
+// Derivative with respect to ak of productMoment(a, b) (and, by symmetry, with
+// respect to bk of productMoment(b, a)); k1 and k2 are the cyclic successors of
+// corner k.
+inline double productMomentDerivative(double ak, double ak1, double ak2, double bk, double bk1,
+                                      double bk2) {
+  return ((2.0 * ak) * ((3.0 * bk + bk1) + bk2) + ak1 * ((2.0 * bk + 2.0 * bk1) + bk2)) +
+         ak2 * ((2.0 * bk + bk1) + 2.0 * bk2);
+}
+
+// First of the three Jacobian columns of the vertex with this 1-based number.
+inline std::int32_t firstColumnOf(double vertexNumber) {
+  return static_cast<std::int32_t>((vertexNumber - 1.0) * 3.0);
+}
+
+}  // namespace
+
+void accumulateTriangleDerivatives(std::int32_t n, const double* P0, const double* P1,
+                                   const double* P2, const double* F, std::int32_t /*V*/,
+                                   double* rawJacobian, RawIntegrals& sums) {
+  // The sums start at +0.0 so that an empty mesh yields +0.0.
+  double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0, s4 = 0.0;
+  double s5 = 0.0, s6 = 0.0, s7 = 0.0, s8 = 0.0, s9 = 0.0;
+  const std::int64_t stride = n;
+
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double x[3] = {P0[i], P1[i], P2[i]};
+    const double y[3] = {P0[i + stride], P1[i + stride], P2[i + stride]};
+    const double z[3] = {P0[i + 2 * stride], P1[i + 2 * stride], P2[i + 2 * stride]};
+
+    // The first four sums use the edge form of the doubled-area normal, the
+    // last six and every derivative the expanded form; the two agree only to
+    // rounding.
+    const triangle::Normal d = triangle::edgeFormNormal(x[0], y[0], z[0], x[1], y[1], z[1], x[2], y[2], z[2]);
+    const double D0 = (y[0] * (z[1] - z[2]) + y[2] * (z[0] - z[1])) + y[1] * (z[2] - z[0]);
+    const double D1 = (x[1] * (z[0] - z[2]) + x[2] * (z[1] - z[0])) + x[0] * (z[2] - z[1]);
+    const double D2 = (x[0] * (y[1] - y[2]) + x[2] * (y[0] - y[1])) + x[1] * (y[2] - y[0]);
+
+    // Each term is divided before it is added, so that the sums are the
+    // integrals themselves and need no scaling at the end.
+    s0 = s0 + (d.d0 * ((x[0] + x[1]) + x[2])) / 6.0;
+    s1 = s1 + (d.d0 * quadraticMonomials(x[0], x[1], x[2])) / 24.0;
+    s2 = s2 + (d.d1 * quadraticMonomials(y[0], y[1], y[2])) / 24.0;
+    s3 = s3 + (d.d2 * quadraticMonomials(z[0], z[1], z[2])) / 24.0;
+    s4 = s4 + (D0 * cubicMonomials(x[0], x[1], x[2])) / 60.0;
+    s5 = s5 + (D1 * cubicMonomials(y[0], y[1], y[2])) / 60.0;
+    s6 = s6 + (D2 * cubicMonomials(z[0], z[1], z[2])) / 60.0;
+    s7 = s7 + (D0 * productMoment(x[0], x[1], x[2], y[0], y[1], y[2])) / 120.0;
+    s8 = s8 + (D1 * productMoment(y[0], y[1], y[2], z[0], z[1], z[2])) / 120.0;
+    s9 = s9 + (D2 * productMomentZX(x[0], x[1], x[2], z[0], z[1], z[2])) / 120.0;
+
+    // Factors shared by the three corners.
+    const triangle::CoordinateSums sx = triangle::coordinateSums(x[0], x[1], x[2]);
+    const triangle::CoordinateSums sy = triangle::coordinateSums(y[0], y[1], y[2]);
+    const triangle::CoordinateSums sz = triangle::coordinateSums(z[0], z[1], z[2]);
+    const double gx[3] = {sx.g0, sx.g1, sx.g2};
+    const double gy[3] = {sy.g0, sy.g1, sy.g2};
+    const double gz[3] = {sz.g0, sz.g1, sz.g2};
+    const double h7 = (y[0] * gx[0] + y[1] * gx[1]) + y[2] * gx[2];
+    const double h8 = (z[0] * gy[0] + z[1] * gy[1]) + z[2] * gy[2];
+    const double h9 = (x[0] * gz[0] + x[1] * gz[1]) + x[2] * gz[2];
+
+    const std::int32_t firstColumn[3] = {firstColumnOf(F[i]), firstColumnOf(F[i + stride]),
+                                         firstColumnOf(F[i + 2 * stride])};
+
+    // Corner 0's entries are added before corner 1's and corner 1's before
+    // corner 2's, so a vertex named twice by one triangle sums its corners in
+    // a fixed order.
+    for (int k = 0; k < 3; ++k) {
+      const int k1 = k == 2 ? 0 : k + 1;
+      const int k2 = k == 0 ? 2 : k - 1;
+
+      // Derivatives of the normal's components with respect to corner k; D0
+      // does not depend on any x, D1 on any y, D2 on any z.
+      const double dD0dy = z[k1] - z[k2], dD0dz = y[k2] - y[k1];
+      const double dD1dx = z[k2] - z[k1], dD1dz = x[k1] - x[k2];
+      const double dD2dx = y[k1] - y[k2], dD2dy = x[k2] - x[k1];
+
+      // Derivatives of the quadratic monomials with respect to corner k.
+      const double df2x = (2.0 * x[k] + x[k1]) + x[k2];
+      const double df2y = (2.0 * y[k] + y[k1]) + y[k2];
+      const double df2z = (2.0 * z[k] + z[k1]) + z[k2];
+
+      // The cubic terms' derivatives times the normal, each shared by a
+      // second-moment row and a product-moment row.
+      const double gD0 = gx[k] * D0, gD1 = gy[k] * D1, gD2 = gz[k] * D2;
+
+      const double dh7dx = productMomentDerivative(x[k], x[k1], x[k2], y[k], y[k1], y[k2]);
+      const double dh8dy = productMomentDerivative(y[k], y[k1], y[k2], z[k], z[k1], z[k2]);
+      const double dh9dz = productMomentDerivative(z[k], z[k1], z[k2], x[k], x[k1], x[k2]);
+
+      double* const dx = rawJacobian + 10 * static_cast<std::int64_t>(firstColumn[k]);
+      double* const dy = dx + 10;
+      double* const dz = dx + 20;
+
+      dx[0] += D0 / 6.0;
+      dy[0] += (sx.f1 * dD0dy) / 6.0;
+      dz[0] += (sx.f1 * dD0dz) / 6.0;
+
+      dx[1] += (df2x * D0) / 24.0;
+      dy[1] += (sx.f2 * dD0dy) / 24.0;
+      dz[1] += (sx.f2 * dD0dz) / 24.0;
+
+      dx[2] += (sy.f2 * dD1dx) / 24.0;
+      dy[2] += (df2y * D1) / 24.0;
+      dz[2] += (sy.f2 * dD1dz) / 24.0;
+
+      dx[3] += (sz.f2 * dD2dx) / 24.0;
+      dy[3] += (sz.f2 * dD2dy) / 24.0;
+      dz[3] += (df2z * D2) / 24.0;
+
+      dx[4] += gD0 / 60.0;
+      dy[4] += (sx.f3 * dD0dy) / 60.0;
+      dz[4] += (sx.f3 * dD0dz) / 60.0;
+
+      dx[5] += (sy.f3 * dD1dx) / 60.0;
+      dy[5] += gD1 / 60.0;
+      dz[5] += (sy.f3 * dD1dz) / 60.0;
+
+      dx[6] += (sz.f3 * dD2dx) / 60.0;
+      dy[6] += (sz.f3 * dD2dy) / 60.0;
+      dz[6] += gD2 / 60.0;
+
+      dx[7] += (dh7dx * D0) / 120.0;
+      dy[7] += (h7 * dD0dy + gD0) / 120.0;
+      dz[7] += (h7 * dD0dz) / 120.0;
+
+      dx[8] += (h8 * dD1dx) / 120.0;
+      dy[8] += (dh8dy * D1) / 120.0;
+      dz[8] += (h8 * dD1dz + gD1) / 120.0;
+
+      dx[9] += (h9 * dD2dx + gD2) / 120.0;
+      dy[9] += (h9 * dD2dy) / 120.0;
+      dz[9] += (dh9dz * D2) / 120.0;
+    }
+  }
+
+  sums = {s0, s1, s2, s3, s4, s5, s6, s7, s8, s9};
+}
