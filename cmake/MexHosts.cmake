@@ -15,6 +15,11 @@
 set(MESHPROPS_INPROCESS_MODULE_DIR ${CMAKE_BINARY_DIR}/inprocess)
 set(MESHPROPS_OCTAVE_MODULE_DIR ${CMAKE_BINARY_DIR}/octave)
 
+# `cmake --install` puts the modules and their help files into this one
+# folder, which `addpath` takes.
+set(MESHPROPS_INSTALL_DIR meshprops CACHE STRING
+    "Folder under the install prefix that receives the modules and help files")
+
 set(MESHPROPS_HAVE_OCTAVE OFF)
 if(MESHPROPS_WITH_OCTAVE AND NOT MESHPROPS_SANITIZE)
   find_program(MESHPROPS_MKOCTFILE mkoctfile)
@@ -48,9 +53,15 @@ if(MESHPROPS_WITH_MATLAB AND NOT MESHPROPS_SANITIZE)
   endif()
 endif()
 
-# meshprops_add_mex_module(<name> SOURCES <files...> [LINK <targets...>])
+# meshprops_add_mex_module(<name> SOURCES <files...> [LINK <targets...>] [HELP <file.m>])
+#
+# HELP names the module's comments-only help file, which is copied beside each
+# host's module file (where `help <name>` finds it) and installed with it.
 function(meshprops_add_mex_module name)
-  cmake_parse_arguments(PARSE_ARGV 1 MODULE "" "" "SOURCES;LINK")
+  cmake_parse_arguments(PARSE_ARGV 1 MODULE "" "HELP" "SOURCES;LINK")
+  if(MODULE_HELP)
+    get_filename_component(MODULE_HELP "${MODULE_HELP}" ABSOLUTE)
+  endif()
 
   set(target ${name}_inprocess)
   add_library(${target} MODULE ${MODULE_SOURCES})
@@ -72,6 +83,12 @@ function(meshprops_add_mex_module name)
     set_target_properties(${target} PROPERTIES
       OUTPUT_NAME ${name} PREFIX "" SUFFIX ".mex"
       LIBRARY_OUTPUT_DIRECTORY ${MESHPROPS_OCTAVE_MODULE_DIR})
+    install(TARGETS ${target} LIBRARY DESTINATION ${MESHPROPS_INSTALL_DIR})
+    if(MODULE_HELP)
+      add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${MODULE_HELP} ${MESHPROPS_OCTAVE_MODULE_DIR}/${name}.m
+        VERBATIM)
+    endif()
   endif()
 
   if(MESHPROPS_HAVE_MATLAB)
@@ -79,5 +96,10 @@ function(meshprops_add_mex_module name)
     matlab_add_mex(NAME ${target} MODULE SRC ${MODULE_SOURCES} OUTPUT_NAME ${name}
                    LINK_TO meshprops_numerics ${MODULE_LINK} R2017b)
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/host)
+    install(TARGETS ${target} LIBRARY DESTINATION ${MESHPROPS_INSTALL_DIR})
+  endif()
+
+  if(MODULE_HELP AND (MESHPROPS_HAVE_OCTAVE OR MESHPROPS_HAVE_MATLAB))
+    install(FILES ${MODULE_HELP} DESTINATION ${MESHPROPS_INSTALL_DIR} RENAME ${name}.m)
   endif()
 endfunction()

@@ -1,0 +1,29 @@
+function octave_call_bench (outputFile)
+% OCTAVE_CALL_BENCH  Times the whole mass_properties call from Octave, and the
+% same formulas as vectorised m-code, on a torus of about 1e6 triangles.
+% Writes the median times in seconds as JSON to outputFile.
+  addpath (fullfile (fileparts (mfilename ('fullpath')), '..', 'toolbox'));
+  [V, F] = torus_mesh (2, 0.5, 1000, 500);   % 1e6 triangles
+  P0 = V(F(:,1),:); P1 = V(F(:,2),:); P2 = V(F(:,3),:);
+
+  m = mass_properties (P0, P1, P2);
+  assert (mass_properties_mcode (P0, P1, P2), m, -1e-10);
+
+  callSeconds = medianTime (@() mass_properties (P0, P1, P2), 60);
+  mcodeSeconds = medianTime (@() mass_properties_mcode (P0, P1, P2), 8);
+
+  fid = fopen (outputFile, 'w');
+  fprintf (fid, '{"triangles": %d, "octave_call_seconds": %.9g, "mcode_seconds": %.9g}\n', ...
+           rows (F), callSeconds, mcodeSeconds);
+  fclose (fid);
+end
+
+function seconds = medianTime (run, repetitions)
+  times = zeros (repetitions, 1);
+  for k = 1:repetitions
+    start = tic ();
+    run ();
+    times(k) = toc (start);
+  end
+  seconds = median (times);
+end

@@ -1,0 +1,72 @@
+#!/usr/bin/env python3
+"""Prints each speed target of the toolbox, its measured ratio and whether it holds.
+
+Reads the JSON that the benchmark executables wrote (Google Benchmark's
+--benchmark_out format) and the Octave timing file. Every target is a ratio of
+two measurements from the same run, since absolute times on a shared machine
+mean little.
+"""
+import json
+import sys
+from pathlib import Path
+
+
+def load_benchmarks(paths):
+    """Real time in seconds of every benchmark run, by name."""
+    times = {}
+    unit = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+    for path in paths:
+        for run in json.loads(Path(path).read_text())["benchmarks"]:
+            if run.get("run_type", "iteration") != "iteration":
+                continue
+            times[run["name"]] = run["real_time"] * unit[run["time_unit"]]
+    return times
+
+
+def speedup(times, fast, slow):
+    """How many times faster `fast` ran than `slow` (slow time / fast time)."""
+    if fast not in times or slow not in times:
+        return None
+    return times[slow] / times[fast]
+
+
+def main():
+    bench_dir = Path(sys.argv[1])
+    times = load_benchmarks(sorted(bench_dir.glob("*.json")))
+    octave_file = bench_dir / "octave_call.txt"
+    octave = json.loads(octave_file.read_text()) if octave_file.exists() else None
+
+    rows = []  # (target, measured text, holds)
+
+    def ratio_target(description, fast, slow, at_least):
+        value = speedup(times, fast, slow)
+        if value is None:
+            rows.append((description, "not measured", None))
+        else:
+            rows.append((description, f"{value:.2f}x", value >= at_least))
+
+    for n in (1000000, 10000000):
+        ratio_target(f"mass_properties >= 2.2x the scalar -O2 path, n = {n:.0e}",
+                     f"BM_MassProperties/n:{n}/shuffled:0",
+                     f"BM_MassPropertiesReference/n:{n}/shuffled:0", 2.2)
+
+    if octave is not None:
+        kernel = times.get("BM_MassProperties/n:1000000/shuffled:0")
+        call = octave["octave_call_seconds"]
+        if kernel is not None:
+            overhead = call / kernel - 1.0
+            rows.append(("Octave call adds <= 10% to the kernel, n = 1e6",
+                         f"{overhead * 100:+.1f}%", overhead <= 0.10))
+        rows.append(("mass_properties against vectorised m-code, n = 1e6 (no target)",
+                     f"{octave['mcode_seconds'] / call:.1f}x faster", None))
+
+    width = max(len(r[0]) for r in rows)
+    print(f"{'target':<{width}}  {'measured':>16}  holds")
+    for description, measured, holds in rows:
+        verdict = "-" if holds is None else ("yes" if holds else "NO")
+        print(f"{description:<{width}}  {measured:>16}  {verdict}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
