@@ -1,0 +1,194 @@
+// export_wavefront and export_geomfile called as a host calls them: the module
+// files loaded by the project's own host, with exactly the inputs and output
+// slots of each call.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "inprocess/inprocess_host.h"
+#include "module_path.h"
+#include "scratch_files.h"
+
+namespace {
+
+using inprocess::ArrayPtr;
+using inprocess::makeCharArray;
+using inprocess::makeDoubleMatrix;
+
+struct Exporter {
+  const char* module;
+  const char* writer;  // the name that leads the module's messages
+  bool obj;
+};
+
+void PrintTo(const Exporter& exporter, std::ostream* out) { *out << exporter.module; }
+
+std::string messageOf(const Exporter& exporter, const std::string& rest) {
+  return exporter.writer + rest;
+}
+
+class ExportModule : public ::testing::TestWithParam<Exporter> {
+ protected:
+  ExportModule() : module_(inprocessModulePath(GetParam().module)) {}
+
+  inprocess::CallResult call(int nlhs, const std::vector<const mxArray*>& inputs) const {
+    return module_.call(nlhs, inputs);
+  }
+
+  std::string writeFailedMessage() const {
+    return std::string("igl::") + GetParam().writer + " failed.";
+  }
+
+  ScratchDirectory scratch_;
+
+ private:
+  inprocess::MexModule module_;
+};
+
+// Four vertices; a quad and a face whose non-whole numbers truncate to
+// vertices 2 and 3.
+const std::vector<double> kVertices = {0, 1, 1, 0, 0, 0, 1, 1, 0, 0, 0, 0.5};
+const std::vector<double> kFaces = {1, 4, 2, 2.7, 3, 1, 4, 3.999};
+
+TEST_P(ExportModule, WritesTheMeshReplacingTheFileAndAssignsNoOutput) {
+  const ArrayPtr V = makeDoubleMatrix(4, 3, kVertices);
+  const ArrayPtr F = makeDoubleMatrix(2, 4, kFaces);
+  const std::string path = scratch_.path("mesh");
+  const ArrayPtr name = makeCharArray(path);
+  const char* expected = GetParam().obj
+      ? "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0.5\nf 1 2 3 4\nf 4 2 1 3\n"
+      : "OFF\n4 2 0\n0 0 0\n1 0 0\n1 1 0\n0 1 0.5\n4 0 1 2 3\n4 3 1 0 2\n";
+
+  const std::size_t arraysBefore = inprocess::liveArrayCount();
+  for (int nlhs : {0, 1}) {
+    writeFileBytes(path, std::string(500, 'x'));
+    const inprocess::CallResult result = call(nlhs, {name.get(), V.get(), F.get()});
+    ASSERT_FALSE(result.failed) << result.identifier << ": " << result.message;
+    ASSERT_EQ(result.outputs.size(), 1u);
+    EXPECT_EQ(result.outputs[0], nullptr);
+    EXPECT_EQ(readFileBytes(path), expected);
+  }
+  EXPECT_EQ(inprocess::liveArrayCount(), arraysBefore);
+}
+
+TEST_P(ExportModule, EmptyMeshWritesAFileWithoutVerticesOrFaces) {
+  const std::string path = scratch_.path("mesh");
+  const ArrayPtr name = makeCharArray(path);
+  const ArrayPtr none = makeDoubleMatrix(0, 0);  // what [] passes
+  const ArrayPtr noVertices = makeDoubleMatrix(0, 3), noFaces = makeDoubleMatrix(0, 3);
+  for (const auto& inputs : {std::vector<const mxArray*>{name.get(), none.get(), none.get()},
+                             std::vector<const mxArray*>{name.get(), noVertices.get(), noFaces.get()}}) {
+    const inprocess::CallResult result = call(0, inputs);
+    ASSERT_FALSE(result.failed) << result.identifier << ": " << result.message;
+    EXPECT_EQ(readFileBytes(path), GetParam().obj ? "" : "OFF\n0 0 0\n");
+  }
+}
+
+struct ErrorCase {
+  std::string name;
+  std::vector<const mxArray*> inputs;
+  std::string identifier;
+  std::string message;
+};
+
+// Each case breaks one rule; where a case breaks two, the check that runs
+// first must win, which pins the order of the checks. The file every case
+// names exists and must come through untouched.
+TEST_P(ExportModule, RefusesBadInputsInCheckOrderBeforeTouchingTheFile) {
+  const Exporter& exporter = GetParam();
+  const std::string path = scratch_.path("kept");
+  writeFileBytes(path, "kept");
+  const ArrayPtr name = makeCharArray(path);
+  const ArrayPtr number = makeDoubleMatrix(1, 1, {1});
+  const ArrayPtr V = makeDoubleMatrix(4, 3, kVertices);
+  const ArrayPtr F = makeDoubleMatrix(2, 4, kFaces);
+  const ArrayPtr singleV = inprocess::makeSingleMatrix(4, 3);
+  const ArrayPtr singleNarrowV = inprocess::makeSingleMatrix(4, 2);
+  const ArrayPtr complexF = inprocess::makeComplexMatrix(2, 3);
+  const ArrayPtr sparseV = inprocess::makeSparseMatrix(4, 3, 2);
+  const ArrayPtr textF = makeCharArray("abc");
+  const ArrayPtr narrowV = makeDoubleMatrix(4, 2), wideV = makeDoubleMatrix(4, 4);
+  const ArrayPtr noRowsNarrowV = makeDoubleMatrix(0, 2), noColumnsV = makeDoubleMatrix(3, 0);
+  const ArrayPtr noVertices = makeDoubleMatrix(0, 0), noFaces = makeDoubleMatrix(0, 3);
+  const ArrayPtr zeroFace = makeDoubleMatrix(1, 3, {1, 2, 0});
+  const ArrayPtr hugeV = inprocess::makeShapeOnlyMatrix(std::size_t{1} << 31, 3);
+
+  const std::string nargin = messageOf(exporter, " requires 3 input arguments: filename, vertices, faces");
+  const std::string nameType = messageOf(exporter, " requires the file name as a character array");
+  const std::string matrixType = messageOf(exporter, " requires vertices and faces as real double matrices");
+  const std::string columns = messageOf(exporter, " requires vertices with 3 columns");
+  const std::string index = messageOf(exporter, " face indices must lie between 1 and the number of vertices");
+
+  std::vector<ErrorCase> cases = {
+      {"no inputs", {}, "MATLAB:mexcpp:nargin", nargin},
+      {"two inputs", {name.get(), V.get()}, "MATLAB:mexcpp:nargin", nargin},
+      {"four inputs", {name.get(), V.get(), F.get(), F.get()}, "MATLAB:mexcpp:nargin", nargin},
+      {"two inputs, numeric name", {number.get(), V.get()}, "MATLAB:mexcpp:nargin", nargin},
+      {"numeric name", {number.get(), V.get(), F.get()}, "MATLAB:mexcpp:type", nameType},
+      {"numeric name, single V", {number.get(), singleV.get(), F.get()}, "MATLAB:mexcpp:type", nameType},
+      {"single V", {name.get(), singleV.get(), F.get()}, "MATLAB:mexcpp:type", matrixType},
+      {"complex F", {name.get(), V.get(), complexF.get()}, "MATLAB:mexcpp:type", matrixType},
+      {"sparse V", {name.get(), sparseV.get(), F.get()}, "MATLAB:mexcpp:type", matrixType},
+      {"char F", {name.get(), V.get(), textF.get()}, "MATLAB:mexcpp:type", matrixType},
+      {"single V with 2 columns", {name.get(), singleNarrowV.get(), F.get()}, "MATLAB:mexcpp:type", matrixType},
+      {"V with 2 columns", {name.get(), narrowV.get(), F.get()}, "MATLAB:matchdims", columns},
+      {"V with 4 columns", {name.get(), wideV.get(), F.get()}, "MATLAB:matchdims", columns},
+      {"0 x 2 V", {name.get(), noRowsNarrowV.get(), noFaces.get()}, "MATLAB:matchdims", columns},
+      {"3 x 0 V", {name.get(), noColumnsV.get(), noFaces.get()}, "MATLAB:matchdims", columns},
+      {"V with 2 columns, face 0", {name.get(), narrowV.get(), zeroFace.get()}, "MATLAB:matchdims", columns},
+      {"face with no vertices", {name.get(), noVertices.get(), F.get()}, "MATLAB:mexcpp:index", index},
+      {"2^31 vertices", {name.get(), hugeV.get(), F.get()}, "MATLAB:nomem", "Out of memory."},
+  };
+  // Face values that name no vertex of the four, each as the last value of F.
+  const double infinity = std::numeric_limits<double>::infinity();
+  std::vector<ArrayPtr> badFaces;
+  for (double value : {0.0, 0.999, -0.5, 5.0, 5.5, std::nan(""), infinity, -infinity, 1e10, -3e9}) {
+    std::vector<double> values = kFaces;
+    values.back() = value;
+    badFaces.push_back(makeDoubleMatrix(2, 4, values));
+    cases.push_back({"face value " + std::to_string(value), {name.get(), V.get(), badFaces.back().get()},
+                     "MATLAB:mexcpp:index", index});
+  }
+
+  const std::size_t arraysBefore = inprocess::liveArrayCount();
+  for (const ErrorCase& c : cases) {
+    const inprocess::CallResult result = call(0, c.inputs);
+    EXPECT_TRUE(result.failed) << c.name;
+    EXPECT_EQ(result.identifier, c.identifier) << c.name;
+    EXPECT_EQ(result.message, c.message) << c.name;
+    EXPECT_EQ(readFileBytes(path), "kept") << c.name;
+  }
+  EXPECT_EQ(inprocess::liveArrayCount(), arraysBefore) << "a failed call left host arrays behind";
+}
+
+TEST_P(ExportModule, ReportsFilesThatCannotBeWritten) {
+  const ArrayPtr V = makeDoubleMatrix(4, 3, kVertices);
+  const ArrayPtr F = makeDoubleMatrix(2, 4, kFaces);
+  const std::string inMissingDirectory = scratch_.path("missing/mesh");
+  std::vector<std::string> paths = {inMissingDirectory, scratch_.path("")};
+  // Opens, then fails every write.
+  if (fileExists("/dev/full")) paths.push_back("/dev/full");
+
+  for (const std::string& path : paths) {
+    const ArrayPtr name = makeCharArray(path);
+    const inprocess::CallResult result = call(0, {name.get(), V.get(), F.get()});
+    EXPECT_TRUE(result.failed) << path;
+    EXPECT_EQ(result.identifier, "MATLAB:mexcpp:fileio") << path;
+    EXPECT_EQ(result.message, writeFailedMessage()) << path;
+  }
+  EXPECT_FALSE(fileExists(inMissingDirectory));
+}
+
+INSTANTIATE_TEST_SUITE_P(Exporters, ExportModule,
+                         ::testing::Values(Exporter{"export_wavefront", "writeOBJ", true},
+                                           Exporter{"export_geomfile", "writeOFF", false}),
+                         [](const ::testing::TestParamInfo<Exporter>& info) {
+                           return std::string(info.param.module);
+                         });
+
+}  // namespace

@@ -1,0 +1,230 @@
+// The OBJ and OFF text writers: exact bytes of small meshes, a round trip of
+// a mesh larger than the write buffer through the C library's correctly
+// rounded strtod, and the failures a caller must hear about.
+
+#include "mesh_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bits.h"
+#include "scratch_files.h"
+
+namespace {
+
+using Writer = bool (*)(const std::string&, const Eigen::MatrixXd&, const Eigen::MatrixXi&);
+
+struct Format {
+  const char* name;
+  Writer write;
+  bool obj;
+};
+const Format kObj{"OBJ", meshtext::writeOBJ, true};
+const Format kOff{"OFF", meshtext::writeOFF, false};
+
+Eigen::MatrixXd vertexMatrix(const std::vector<std::vector<double>>& rows) {
+  Eigen::MatrixXd V(static_cast<Eigen::Index>(rows.size()), 3);
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    for (int c = 0; c < 3; ++c) V(static_cast<Eigen::Index>(i), c) = rows[i][c];
+  return V;
+}
+
+Eigen::MatrixXi faceMatrix(const std::vector<std::vector<int>>& rows, Eigen::Index corners) {
+  Eigen::MatrixXi F(static_cast<Eigen::Index>(rows.size()), corners);
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    for (Eigen::Index c = 0; c < corners; ++c) F(static_cast<Eigen::Index>(i), c) = rows[i][c];
+  return F;
+}
+
+// A tetrahedron whose coordinates need every form of the shortest text:
+// integral, short and full-length fractions, both exponent signs, negative
+// zero, the smallest subnormal and the largest finite magnitude.
+Eigen::MatrixXd tetrahedronVertices() {
+  return vertexMatrix({{0, 0, 0},
+                       {1, 0.1, -0.0},
+                       {1.0 / 3.0, 1e22, 5e-324},
+                       {-1.7976931348623157e308, 123456789, 2.5e-8}});
+}
+Eigen::MatrixXi tetrahedronFaces() { return faceMatrix({{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}}, 3); }
+
+struct ExactCase {
+  const char* name;
+  Eigen::MatrixXd V;
+  Eigen::MatrixXi F;
+  const char* obj;
+  const char* off;
+};
+
+TEST(MeshWriter, WritesExactlyTheseBytes) {
+  const std::vector<ExactCase> cases = {
+      {"triangles", tetrahedronVertices(), tetrahedronFaces(),
+       "v 0 0 0\n"
+       "v 1 0.1 -0\n"
+       "v 0.3333333333333333 1e+22 5e-324\n"
+       "v -1.7976931348623157e+308 123456789 2.5e-08\n"
+       "f 1 3 2\n"
+       "f 1 2 4\n"
+       "f 1 4 3\n"
+       "f 2 3 4\n",
+       "OFF\n"
+       "4 4 0\n"
+       "0 0 0\n"
+       "1 0.1 -0\n"
+       "0.3333333333333333 1e+22 5e-324\n"
+       "-1.7976931348623157e+308 123456789 2.5e-08\n"
+       "3 0 2 1\n"
+       "3 0 1 3\n"
+       "3 0 3 2\n"
+       "3 1 2 3\n"},
+      {"quads", vertexMatrix({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, -0.5}, {2, 1, -0.5}}),
+       faceMatrix({{0, 1, 2, 3}, {1, 4, 5, 2}}, 4),
+       "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 2 0 -0.5\nv 2 1 -0.5\n"
+       "f 1 2 3 4\nf 2 5 6 3\n",
+       "OFF\n6 2 0\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n2 0 -0.5\n2 1 -0.5\n"
+       "4 0 1 2 3\n4 1 4 5 2\n"},
+      {"empty", Eigen::MatrixXd(0, 3), Eigen::MatrixXi(0, 3), "", "OFF\n0 0 0\n"},
+      {"empty, no columns", Eigen::MatrixXd(0, 0), Eigen::MatrixXi(0, 0), "", "OFF\n0 0 0\n"},
+  };
+
+  ScratchDirectory scratch;
+  for (const ExactCase& c : cases) {
+    for (const Format& format : {kObj, kOff}) {
+      const std::string path = scratch.path("mesh");
+      // Each write replaces the previous, longer file entirely.
+      writeFileBytes(path, std::string(5000, 'x'));
+      ASSERT_TRUE(format.write(path, c.V, c.F)) << c.name << ", " << format.name;
+      EXPECT_EQ(readFileBytes(path), format.obj ? c.obj : c.off)
+          << c.name << ", " << format.name;
+    }
+  }
+}
+
+// Random finite doubles of every magnitude, with subnormals, signed zeros and
+// integers mixed in.
+Eigen::MatrixXd randomVertices(Eigen::Index count, unsigned seed) {
+  std::mt19937_64 random(seed);
+  Eigen::MatrixXd V(count, 3);
+  for (Eigen::Index k = 0; k < V.size(); ++k) {
+    std::uint64_t pattern = random();
+    switch (k % 8) {
+      case 5: pattern &= 0x800FFFFFFFFFFFFF; break;  // subnormal
+      case 6: pattern &= 0x8000000000000000; break;  // +0 or -0
+      case 7: pattern = bits::of(static_cast<double>(static_cast<std::int64_t>(pattern) >> 11)); break;
+      default:
+        if ((pattern & 0x7FF0000000000000) == 0x7FF0000000000000) pattern ^= 0x0010000000000000;
+    }
+    V.data()[k] = bits::fromPattern(pattern);
+  }
+  return V;
+}
+
+Eigen::MatrixXi randomFaces(Eigen::Index count, int vertexCount, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> vertex(0, vertexCount - 1);
+  Eigen::MatrixXi F(count, 3);
+  for (Eigen::Index k = 0; k < F.size(); ++k) F.data()[k] = vertex(random);
+  return F;
+}
+
+std::vector<std::vector<std::string>> linesOfTokens(const std::string& text) {
+  std::vector<std::vector<std::string>> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) ADD_FAILURE() << "last line has no line end";
+    const std::string line = text.substr(start, end - start);
+    std::vector<std::string> tokens;
+    for (std::size_t from = 0; from <= line.size();) {
+      const std::size_t space = std::min(line.find(' ', from), line.size());
+      tokens.push_back(line.substr(from, space - from));
+      from = space + 1;
+    }
+    lines.push_back(tokens);
+    start = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+double parsedDouble(const std::string& token) {
+  char* end = nullptr;
+  const double value = std::strtod(token.c_str(), &end);
+  EXPECT_EQ(*end, '\0') << "not a number: '" << token << "'";
+  return value;
+}
+
+long parsedInteger(const std::string& token) {
+  char* end = nullptr;
+  const long value = std::strtol(token.c_str(), &end, 10);
+  EXPECT_EQ(*end, '\0') << "not an integer: '" << token << "'";
+  return value;
+}
+
+TEST(MeshWriter, LargeMeshReadsBackBitForBit) {
+  const Eigen::MatrixXd V = randomVertices(40000, 11);
+  const Eigen::MatrixXi F = randomFaces(50000, 40000, 12);
+  ScratchDirectory scratch;
+
+  for (const Format& format : {kObj, kOff}) {
+    const std::string path = scratch.path("mesh");
+    ASSERT_TRUE(format.write(path, V, F)) << format.name;
+    const std::string text = readFileBytes(path);
+    ASSERT_GT(text.size(), 2u << 20) << "the mesh must span several buffer flushes";
+
+    const bool obj = format.obj;
+    const auto lines = linesOfTokens(text);
+    const std::size_t header = obj ? 0 : 2;
+    ASSERT_EQ(lines.size(), header + V.rows() + F.rows()) << format.name;
+    if (!obj) {
+      EXPECT_EQ(lines[0], std::vector<std::string>{"OFF"});
+      EXPECT_EQ(lines[1], (std::vector<std::string>{"40000", "50000", "0"}));
+    }
+    for (Eigen::Index i = 0; i < V.rows(); ++i) {
+      const auto& line = lines[header + i];
+      ASSERT_EQ(line.size(), obj ? 4u : 3u) << format.name << " vertex " << i;
+      if (obj) {
+        ASSERT_EQ(line[0], "v");
+      }
+      for (int c = 0; c < 3; ++c)
+        ASSERT_EQ(bits::of(parsedDouble(line[obj + c])), bits::of(V(i, c)))
+            << format.name << " vertex " << i << " coordinate " << c << ": " << line[obj + c];
+    }
+    for (Eigen::Index i = 0; i < F.rows(); ++i) {
+      const auto& line = lines[header + V.rows() + i];
+      ASSERT_EQ(line.size(), 4u) << format.name << " face " << i;
+      ASSERT_EQ(line[0], obj ? "f" : "3");
+      for (int c = 0; c < 3; ++c)
+        ASSERT_EQ(parsedInteger(line[1 + c]), F(i, c) + (obj ? 1 : 0)) << format.name << " face " << i;
+    }
+  }
+}
+
+TEST(MeshWriter, ReportsAFileThatCannotBeOpened) {
+  ScratchDirectory scratch;
+  const Eigen::MatrixXd V = tetrahedronVertices();
+  const Eigen::MatrixXi F = tetrahedronFaces();
+  for (const Format& format : {kObj, kOff}) {
+    const std::string inMissingDirectory = scratch.path("missing/mesh");
+    EXPECT_FALSE(format.write(inMissingDirectory, V, F)) << format.name;
+    EXPECT_FALSE(fileExists(inMissingDirectory));
+    EXPECT_FALSE(format.write(scratch.path(""), V, F)) << format.name << ": a directory";
+  }
+}
+
+// /dev/full accepts the open and fails every write: a small mesh fails at the
+// final flush, a large one part-way.
+TEST(MeshWriter, ReportsAWriteThatFails) {
+  if (!fileExists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  const Eigen::MatrixXd large = randomVertices(40000, 3);
+  const Eigen::MatrixXi largeFaces = randomFaces(40000, 40000, 4);
+  for (const Format& format : {kObj, kOff}) {
+    EXPECT_FALSE(format.write("/dev/full", tetrahedronVertices(), tetrahedronFaces())) << format.name;
+    EXPECT_FALSE(format.write("/dev/full", large, largeFaces)) << format.name;
+  }
+}
+
+}  // namespace
