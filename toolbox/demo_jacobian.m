@@ -1,0 +1,55 @@
+function demo_jacobian ()
+% DEMO_JACOBIAN  Predicts the mass properties of a tilted torus whose surface is
+% pushed outwards a little, more on one side than on the other, from the
+% derivatives mass_properties_jacobian returns, and prints the prediction
+% beside the values recomputed from the moved mesh.
+%
+% Run from the repository with the built modules on the path, for example
+%   addpath build/release/octave; addpath toolbox; demo_jacobian
+
+  R = 2;      % distance from the axis to the tube's centre, in metres
+  r = 0.5;    % radius of the tube, in metres
+  [V, F] = torus_mesh (R, r, 96, 48);
+  % Swell the side facing +x+y most and the opposite side not at all: a
+  % weight from 0 to 1 per vertex, taken before the torus is tilted 30 degrees
+  % about the x axis and moved off the origin.
+  weight = ((1 + (V(:,1) + V(:,2)) / (sqrt (2) * (R + r))) / 2) .^ 2;
+  tilt = [1, 0, 0; 0, cosd(30), -sind(30); 0, sind(30), cosd(30)];
+  V = V * tilt' + [0.5, -0.25, 1];
+  corner = @(V, k) V(F(:,k),:);
+
+  % One outward unit direction per vertex: the sum of the doubled-area normals
+  % of the triangles around it, normalised.
+  normals = cross (corner (V, 2) - corner (V, 1), corner (V, 3) - corner (V, 1), 2);
+  N = zeros (size (V));
+  for k = 1:3
+    for c = 1:3
+      N(:,c) += accumarray (F(:,k), normals(:,c), [rows(V), 1]);
+    end
+  end
+  N ./= sqrt (sum (N .^ 2, 2));
+
+  [m, ~, D] = mass_properties_jacobian (corner (V, 1), corner (V, 2), corner (V, 3), F, N);
+
+  % Column v of D is the rate of change of the ten quantities when vertex v
+  % alone moves along N(v,:), per metre. Moving vertex v by t * weight(v)
+  % along its direction changes them, to first order, by D * weight * t.
+  t = 0.01;
+  predicted = m + D * weight * t;
+  moved = V + t * weight .* N;
+  recomputed = mass_properties_jacobian (corner (moved, 1), corner (moved, 2), corner (moved, 3), F, N);
+
+  names = {'volume', 'centroid x', 'centroid y', 'centroid z', ...
+           'Ixx', 'Iyy', 'Izz', 'Ixy', 'Iyz', 'Izx'};
+  units = {'m^3', 'm', 'm', 'm', 'm^5', 'm^5', 'm^5', 'm^5', 'm^5', 'm^5'};
+  printf ('Torus R = %g m, r = %g m, as %d triangles, tilted and off the origin;\n', R, r, rows (F));
+  printf ('its vertices moved outwards by up to %g m, most on one side\n\n', t);
+  printf ('  %-11s %-5s %17s %17s %17s %10s\n', 'entry', 'unit', 'before', ...
+          'first-order guess', 'recomputed', 'guess off');
+  for k = 1:10
+    printf ('  %-11s %-5s %17.10f %17.10f %17.10f %10.1e\n', names{k}, units{k}, ...
+            m(k), predicted(k), recomputed(k), predicted(k) - recomputed(k));
+  end
+  printf ('\nThe guess misses by terms of order t^2: halving t would quarter the misses,\n');
+  printf ('while the changes themselves only halve.\n');
+end
