@@ -30,3 +30,6 @@ end
 shortfall = (2*pi/96)^2/6 + (2*pi/192)^2/6;
 printf ('\nThe mesh is inscribed in the smooth torus, so its volume falls short\n');
 printf ('by about %.1e relatively: here %.1e.\n', shortfall, 1 - m(1) / volume);
+
+printf ('\n');
+demo_jacobian ();
