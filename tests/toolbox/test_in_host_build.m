@@ -2,7 +2,7 @@ function test_in_host_build ()
 % TEST_IN_HOST_BUILD  Builds the four modules with the toolbox's in-host build
 % script into a fresh folder, then calls each built module once from there.
   folder = tempname ();
-  cleanup = onCleanup (@() removeFolder (folder));
+  cleanup = onCleanup (@() remove_folder (folder));
   build_meshprops (folder);
   for name = {'mass_properties', 'mass_properties_jacobian', 'export_wavefront', 'export_geomfile'}
     assert (isfile (fullfile (folder, [name{1} '.mex'])), ['no module ' name{1}]);
@@ -19,9 +19,3 @@ function test_in_host_build ()
   end_unwind_protect
 end
 
-function removeFolder (folder)
-  confirm_recursive_rmdir (false, 'local');
-  if (exist (folder, 'dir'))
-    rmdir (folder, 's');
-  end
-end

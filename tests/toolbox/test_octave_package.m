@@ -4,7 +4,7 @@ function test_octave_package (tarball)
 % uninstalls it.
   root = tempname ();
   mkdir (root);
-  cleanup = onCleanup (@() removeFolder (root));
+  cleanup = onCleanup (@() remove_folder (root));
   pkg ('prefix', fullfile (root, 'packages'), fullfile (root, 'arch'));
   pkg ('local_list', fullfile (root, 'octave_packages'));
 
@@ -26,9 +26,3 @@ function test_octave_package (tarball)
   assert (isempty (which ('mass_properties')));
 end
 
-function removeFolder (folder)
-  confirm_recursive_rmdir (false, 'local');
-  if (exist (folder, 'dir'))
-    rmdir (folder, 's');
-  end
-end
