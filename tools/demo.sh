@@ -8,4 +8,4 @@ rm -rf build/release
 cmake --preset release -G Ninja
 cmake --build --preset release -j "$(nproc)"
 octave-cli --norc --no-history --no-window-system --eval \
-  "addpath('build/release/octave'); addpath('toolbox'); meshprops_demo; exit(0)"
+  "addpath('build/release/octave'); addpath('toolbox'); meshprops_demo('build/demo'); exit(0)"

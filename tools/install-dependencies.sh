@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build googletest libgtest-dev libbenchmark-dev
-          libeigen3-dev octave liboctave-dev python3 python3-meshio)
+          libeigen3-dev octave liboctave-dev python3 python3-meshio
+          gnuplot-nox fonts-freefont-otf)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
