@@ -1,23 +1,37 @@
 #include "mesh_writer.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "decimal_digits.h"
+#include "shortest_double.h"
+
 namespace meshtext {
 namespace {
 
-// Large enough that a big mesh costs few writes, small enough not to matter
-// next to the mesh itself.
+// Large enough that a big mesh costs few writes, small enough to stay in the
+// processor's caches and not to matter next to the mesh itself.
 constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
-// Room for any one number: a shortest round-trip double takes at most 24
-// characters ("-2.2250738585072014e-308"), a 64-bit integer at most 20.
-constexpr std::size_t kNumberRoom = 32;
+// Vertices are converted this many at a time: first every coordinate's
+// digits, then the text of the lines, so that no number waits on the one
+// before it.
+constexpr Eigen::Index kVertexBlock = 256;
+// Room for one vertex line: its start's block, three numbers of which
+// the last may store kShortestDoubleRoom bytes, two spaces and the line end.
+constexpr std::size_t kVertexLineRoom = 24 + 3 * kShortestDoubleRoom + 3;
+// Room for one face corner: a space, a sign and the digits' stores.
+constexpr std::size_t kCornerRoom = 2 + kDecimalRoom;
 
-// A text file filled through one buffer of kBufferBytes. The first failed
-// write marks the output failed; later text is dropped, not written.
+
+// A text file filled through one buffer of kBufferBytes. The writers put
+// text straight into the buffer through a cursor of their own, a local
+// variable: a member would be reloaded after every character stored, since
+// stores through char pointers may alias anything. The first failed write
+// marks the output failed; later text is dropped, not written.
 class BufferedTextFile {
  public:
   // The buffer is obtained before any file is opened, so that running out of
@@ -41,26 +55,24 @@ class BufferedTextFile {
 
   bool good() const { return !failed_; }
 
-  void put(char c) {
-    reserve(1);
-    buffer_[used_++] = c;
+  // Where text goes next.
+  char* cursor() const { return buffer_.get() + used_; }
+  // The last cursor from which `room` more bytes (at most kBufferBytes) fit.
+  char* lastCursorFor(std::size_t room) const { return buffer_.get() + (kBufferBytes - room); }
+  // Records that the text runs up to `end`.
+  void setCursor(const char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
+  // Writes the text up to `end` to the file; text goes on at the returned
+  // cursor, the buffer's start.
+  char* flush(const char* end) {
+    setCursor(end);
+    flush();
+    return buffer_.get();
   }
 
-  // Short fixed text: a line's leading token.
-  void put(const char* text) {
-    const std::size_t length = std::strlen(text);
-    reserve(length);
+  void put(const char* text, std::size_t length) {
+    if (kBufferBytes - used_ < length) flush();
     std::memcpy(buffer_.get() + used_, text, length);
     used_ += length;
-  }
-
-  // Doubles in their shortest round-trip form, integers in decimal.
-  template <typename Number>
-  void putNumber(Number value) {
-    reserve(kNumberRoom);
-    char* begin = buffer_.get() + used_;
-    used_ = static_cast<std::size_t>(std::to_chars(begin, begin + kNumberRoom, value).ptr -
-                                     buffer_.get());
   }
 
   // Writes what is left and closes the file; true when every write and the
@@ -73,13 +85,8 @@ class BufferedTextFile {
   }
 
  private:
-  void reserve(std::size_t bytes) {
-    if (kBufferBytes - used_ < bytes) flush();
-  }
-
   void flush() {
-    if (used_ != 0 && !failed_ && std::fwrite(buffer_.get(), 1, used_, file_) != used_)
-      failed_ = true;
+    if (used_ != 0 && !failed_ && std::fwrite(buffer_.get(), 1, used_, file_) != used_) failed_ = true;
     used_ = 0;
   }
 
@@ -89,38 +96,121 @@ class BufferedTextFile {
   bool failed_ = false;
 };
 
-// One line per vertex: `lineStart`, then x y z.
-void putVertices(BufferedTextFile& out, const Eigen::MatrixXd& V, const char* lineStart) {
-  const Eigen::Index count = V.rows();
-  const double* x = V.data();
-  const double* y = x + count;
-  const double* z = y + count;
-  for (Eigen::Index i = 0; i < count && out.good(); ++i) {
-    out.put(lineStart);
-    out.putNumber(x[i]);
-    out.put(' ');
-    out.putNumber(y[i]);
-    out.put(' ');
-    out.putNumber(z[i]);
-    out.put('\n');
-  }
+// A line's leading token ("v ", "f", an OFF corner count) of up to
+// kLineStartRoom - 1 characters, copied whole as a block of fixed size.
+constexpr std::size_t kLineStartRoom = 24;
+struct LineStart {
+  char text[kLineStartRoom] = {};
+  std::size_t length = 0;
+};
+
+LineStart lineStart(const char* text) {
+  LineStart start;
+  start.length = std::min(std::strlen(text), kLineStartRoom - 1);
+  std::memcpy(start.text, text, start.length);
+  return start;
 }
 
-// One line per face: `lineStart`, then each corner's vertex number plus
+// One line per vertex: `start`, then x y z.
+void putVertices(BufferedTextFile& out, const Eigen::MatrixXd& V, const LineStart& start) {
+  const Eigen::Index count = V.rows();
+  const double* columns[3] = {V.data(), V.data() + count, V.data() + 2 * count};
+  ShortestText texts[3][kVertexBlock];
+  char* text = out.cursor();
+  char* const lastLineStart = out.lastCursorFor(kVertexLineRoom);
+  for (Eigen::Index first = 0; first < count && out.good(); first += kVertexBlock) {
+    const Eigen::Index rows = std::min(kVertexBlock, count - first);
+    for (int c = 0; c < 3; ++c) shortestTextsOf(columns[c] + first, static_cast<std::size_t>(rows), texts[c]);
+    for (Eigen::Index i = 0; i < rows; ++i) {
+      if (text > lastLineStart) text = out.flush(text);
+      std::memcpy(text, start.text, kLineStartRoom);
+      text += start.length;
+      text = writeShortestText(text, texts[0][i]);
+      *text++ = ' ';
+      text = writeShortestText(text, texts[1][i]);
+      *text++ = ' ';
+      text = writeShortestText(text, texts[2][i]);
+      *text++ = '\n';
+    }
+  }
+  out.setCursor(text);
+}
+
+// Vertex numbers are 32-bit, so with the base their magnitude still fits in
+// 32 bits unsigned.
+inline std::uint32_t magnitudeOf(std::int64_t number) {
+  return static_cast<std::uint32_t>(number < 0 ? -number : number);
+}
+
+// " 12" or " -1", for any number.
+char* putLongCorner(char* text, std::int64_t number) {
+  text[0] = ' ';
+  text[1] = '-';
+  text += 1 + (number < 0);
+  return writeDecimal(text, magnitudeOf(number));
+}
+
+// " 12" from the eight zero-padded digits of a number from 0 to 10^8 - 1:
+// the leading zeros, found as the zero bytes below the first digit that is
+// not, drop out of the word's first bytes.
+inline char* putShortCorner(char* text, std::uint64_t eightDigits) {
+  const std::uint64_t digitValues = eightDigits - 0x3030303030303030ull;
+  // The last digit counts as not zero, so that 0 keeps one digit.
+  const int zeroBits = __builtin_ctzll(digitValues | (std::uint64_t{1} << 56)) & ~7;
+  const std::uint64_t digits = eightDigits >> zeroBits;
+  text[0] = ' ';
+  std::memcpy(text + 1, &digits, 8);
+  return text + 9 - zeroBits / 8;
+}
+
+inline bool isShort(std::int64_t number) { return static_cast<std::uint64_t>(number) < 100000000; }
+
+// Two corners: both converted at once when neither needs a sign or more
+// than eight digits.
+inline char* putCornerPair(char* text, std::int64_t a, std::int64_t b) {
+  if (!(isShort(a) & isShort(b))) return putLongCorner(putLongCorner(text, a), b);
+  const Uint128 digits = eightDigitTexts(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b));
+  text = putShortCorner(text, static_cast<std::uint64_t>(digits));
+  return putShortCorner(text, static_cast<std::uint64_t>(digits >> 64));
+}
+
+inline char* putCorner(char* text, std::int64_t number) {
+  if (!isShort(number)) return putLongCorner(text, number);
+  return putShortCorner(text, eightDigitText(static_cast<std::uint32_t>(number)));
+}
+
+// One line per face: `start`, then each corner's vertex number plus
 // `numberBase`, each after a space.
-void putFaces(BufferedTextFile& out, const Eigen::MatrixXi& F, const char* lineStart,
-              long long numberBase) {
+void putFaces(BufferedTextFile& out, const Eigen::MatrixXi& F, const LineStart& start, int numberBase) {
   const Eigen::Index count = F.rows();
   const Eigen::Index corners = F.cols();
   const int* indices = F.data();
-  for (Eigen::Index i = 0; i < count && out.good(); ++i) {
-    out.put(lineStart);
-    for (Eigen::Index c = 0; c < corners; ++c) {
-      out.put(' ');
-      out.putNumber(numberBase + indices[i + c * count]);
+  const auto number = [&](Eigen::Index i, Eigen::Index c) {
+    return std::int64_t{indices[i + c * count]} + numberBase;
+  };
+  char* text = out.cursor();
+  // From here on there is room for a line start or two corners, and a line
+  // end.
+  char* const lastPieceStart = out.lastCursorFor(kLineStartRoom + 2 * kCornerRoom + 1);
+  for (Eigen::Index i = 0; i < count; ++i) {
+    if (text > lastPieceStart) {
+      text = out.flush(text);
+      if (!out.good()) break;
     }
-    out.put('\n');
+    std::memcpy(text, start.text, kLineStartRoom);
+    text += start.length;
+    Eigen::Index c = 0;
+    for (; c + 1 < corners; c += 2) {
+      if (text > lastPieceStart) text = out.flush(text);
+      text = putCornerPair(text, number(i, c), number(i, c + 1));
+    }
+    if (c < corners) {
+      if (text > lastPieceStart) text = out.flush(text);
+      text = putCorner(text, number(i, c));
+    }
+    *text++ = '\n';
   }
+  out.setCursor(text);
 }
 
 }  // namespace
@@ -128,24 +218,24 @@ void putFaces(BufferedTextFile& out, const Eigen::MatrixXi& F, const char* lineS
 bool writeOBJ(const std::string& fileName, const Eigen::MatrixXd& V, const Eigen::MatrixXi& F) {
   BufferedTextFile out;
   if (!out.open(fileName)) return false;
-  putVertices(out, V, "v ");
-  putFaces(out, F, "f", 1);
+  putVertices(out, V, lineStart("v "));
+  putFaces(out, F, lineStart("f"), 1);
   return out.close();
 }
 
 bool writeOFF(const std::string& fileName, const Eigen::MatrixXd& V, const Eigen::MatrixXi& F) {
-  char cornerCount[kNumberRoom] = {};
-  std::to_chars(cornerCount, cornerCount + kNumberRoom - 1, F.cols());
+  // Each face line starts with its corner count.
+  char cornerCount[kLineStartRoom] = {};
+  std::snprintf(cornerCount, sizeof cornerCount, "%lld", static_cast<long long>(F.cols()));
 
   BufferedTextFile out;
   if (!out.open(fileName)) return false;
-  out.put("OFF\n");
-  out.putNumber(V.rows());
-  out.put(' ');
-  out.putNumber(F.rows());
-  out.put(" 0\n");
-  putVertices(out, V, "");
-  putFaces(out, F, cornerCount, 0);
+  char header[64];
+  const int headerLength = std::snprintf(header, sizeof header, "OFF\n%lld %lld 0\n",
+                                         static_cast<long long>(V.rows()), static_cast<long long>(F.rows()));
+  out.put(header, static_cast<std::size_t>(headerLength));
+  putVertices(out, V, lineStart(""));
+  putFaces(out, F, lineStart(cornerCount), 0);
   return out.close();
 }
 

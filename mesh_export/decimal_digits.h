@@ -1,0 +1,128 @@
+#ifndef MESHPROPS_MESH_EXPORT_DECIMAL_DIGITS_H
+#define MESHPROPS_MESH_EXPORT_DECIMAL_DIGITS_H
+
+// Decimal digits of unsigned integers, computed in registers eight at a time
+// and stored as whole words.
+//
+// decimalDigitCount(value)   the number of decimal digits of value; 1 for 0
+// eightDigitText(value)      the eight digits of value < 10^8, zeros first,
+//                            as ASCII in one word whose first byte in memory
+//                            is the first digit
+// eightDigitTexts(a, b)      the same for two values < 10^8 at once: a's in
+//                            the low word, b's in the high one
+// writeDecimal(out, value)   the digits of value, no leading zeros; returns
+//                            the end of them. Stores whole words: out needs
+//                            room for kDecimalRoom characters, and the bytes
+//                            after the end have no meaning.
+//
+// Storing the digits as words, and never reading back bytes just stored,
+// keeps the processor from waiting on store-to-load forwarding, which small
+// stores followed by a wide load defeat.
+
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#if !defined(__BYTE_ORDER__) || __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
+#error "the digit words are laid out for a little-endian processor"
+#endif
+
+namespace meshtext {
+
+constexpr int kDecimalRoom = 16;
+
+inline constexpr std::uint64_t kPowersOfTen[20] = {1ull,
+                                                   10ull,
+                                                   100ull,
+                                                   1000ull,
+                                                   10000ull,
+                                                   100000ull,
+                                                   1000000ull,
+                                                   10000000ull,
+                                                   100000000ull,
+                                                   1000000000ull,
+                                                   10000000000ull,
+                                                   100000000000ull,
+                                                   1000000000000ull,
+                                                   10000000000000ull,
+                                                   100000000000000ull,
+                                                   1000000000000000ull,
+                                                   10000000000000000ull,
+                                                   100000000000000000ull,
+                                                   1000000000000000000ull,
+                                                   10000000000000000000ull};
+
+inline int decimalDigitCount(std::uint64_t value) {
+  // 1233 / 4096 is log10(2) to within 5e-6, close enough that for every bit
+  // length up to 64 the estimate is floor(bits * log10(2)), which is the digit
+  // count or one less. Setting the lowest bit makes 0 count as one digit and
+  // changes no other count (no power of ten above 1 is odd).
+  const std::uint64_t nonzero = value | 1;
+  const int bits = 64 - __builtin_clzll(nonzero);
+  const int estimate = (bits * 1233) >> 12;
+  return estimate + (nonzero >= kPowersOfTen[estimate] ? 1 : 0);
+}
+
+inline std::uint64_t eightDigitText(std::uint32_t value) {
+  // Three rounds split every lane of the word in two, the quotient into the
+  // lane's lower half (its digits come first in memory) and the remainder
+  // into the upper: 8 digits -> 2 lanes of 32 bits with 4 digits each -> 4
+  // lanes of 16 bits with 2 -> 8 bytes with 1. Division by 100 and by 10 is a
+  // multiplication and a shift that is exact for the lanes' ranges (below
+  // 10000 and below 100), and no lane's product spills into the next.
+  const std::uint64_t fours = (value / 10000) | (std::uint64_t{value % 10000} << 32);
+  const std::uint64_t hundreds = ((fours * 10486) >> 20) & 0x0000007F0000007Full;
+  const std::uint64_t twos = hundreds | ((fours - hundreds * 100) << 16);
+  const std::uint64_t tens = ((twos * 103) >> 10) & 0x000F000F000F000Full;
+  const std::uint64_t ones = tens | ((twos - tens * 10) << 8);
+  return ones + 0x3030303030303030ull;
+}
+
+using Uint128 = unsigned __int128;
+
+inline Uint128 eightDigitTexts(std::uint32_t a, std::uint32_t b) {
+#if defined(__SSE2__)
+  // The same three rounds as eightDigitText, on both values in the two 64-bit
+  // lanes of one register: 32-bit lanes by multiplying with the reciprocal
+  // of 10^4 (exact for every 32-bit value), 16-bit lanes with those of 100
+  // and 10 (exact below 10^4 and 10^2).
+  const __m128i values = _mm_set_epi64x(static_cast<long long>(b), static_cast<long long>(a));
+  const __m128i highFours =
+      _mm_srli_epi64(_mm_mul_epu32(values, _mm_set1_epi32(static_cast<int>(0xD1B71759u))), 45);
+  const __m128i lowFours = _mm_sub_epi32(values, _mm_mul_epu32(highFours, _mm_set1_epi32(10000)));
+  const __m128i fours = _mm_or_si128(highFours, _mm_slli_epi64(lowFours, 32));
+  const __m128i highTwos = _mm_srli_epi16(_mm_mulhi_epu16(fours, _mm_set1_epi16(5243)), 3);
+  const __m128i lowTwos = _mm_sub_epi16(fours, _mm_mullo_epi16(highTwos, _mm_set1_epi16(100)));
+  const __m128i twos = _mm_or_si128(highTwos, _mm_slli_epi32(lowTwos, 16));
+  const __m128i tens = _mm_mulhi_epu16(twos, _mm_set1_epi16(6554));
+  const __m128i ones = _mm_sub_epi16(twos, _mm_mullo_epi16(tens, _mm_set1_epi16(10)));
+  const __m128i text = _mm_add_epi8(_mm_or_si128(tens, _mm_slli_epi16(ones, 8)), _mm_set1_epi8('0'));
+  Uint128 result;
+  std::memcpy(&result, &text, sizeof result);
+  return result;
+#else
+  return eightDigitText(a) | Uint128{eightDigitText(b)} << 64;
+#endif
+}
+
+inline char* writeDecimal(char* out, std::uint32_t value) {
+  if (value >= 100000000) {
+    // Nine or ten digits: the one or two leading ones, then eight.
+    out = writeDecimal(out, value / 100000000);
+    const std::uint64_t text = eightDigitText(value % 100000000);
+    std::memcpy(out, &text, 8);
+    return out + 8;
+  }
+  const int count = decimalDigitCount(value);
+  // The leading zeros drop out of the word's first bytes.
+  const std::uint64_t text = eightDigitText(value) >> (8 * (8 - count));
+  std::memcpy(out, &text, 8);
+  return out + count;
+}
+
+}  // namespace meshtext
+
+#endif
