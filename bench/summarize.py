@@ -60,6 +60,31 @@ def main():
         rows.append(("mass_properties against vectorised m-code, n = 1e6 (no target)",
                      f"{octave['mcode_seconds'] / call:.1f}x faster", None))
 
+    for V in (100000, 1000000):
+        ratio_target(f"Jacobian pass >= 0.7x the division floor, V = {V:.0e}",
+                     f"BM_JacobianPass/V:{V}/shuffled:0", f"BM_DivisionFloor/V:{V}", 0.7)
+    natural = times.get("BM_JacobianPass/V:1000000/shuffled:0")
+    shuffled = times.get("BM_JacobianPass/V:1000000/shuffled:1")
+    if natural is None or shuffled is None:
+        rows.append(("Jacobian pass shuffled <= 2x natural order, V = 1e6", "not measured", None))
+    else:
+        rows.append(("Jacobian pass shuffled <= 2x natural order, V = 1e6",
+                     f"{shuffled / natural:.2f}x", shuffled / natural <= 2.0))
+    value = speedup(times, "BM_JacobianPass/V:1000000/shuffled:0",
+                    "BM_JacobianPassReference/V:1000000/shuffled:0")
+    if value is not None:
+        rows.append(("Jacobian pass against its scalar -O2 reference, V = 1e6 (no target)",
+                     f"{value:.2f}x", None))
+    # The conversion works in place and is timed by hand, from a fresh copy.
+    for operation, plain, suffix in (("clear", "BM_PlainWrite", ""),
+                                     ("normalise", "BM_PlainReadWriteInPlace", "/manual_time"),
+                                     ("project", "BM_PlainReadThenWrite", "")):
+        value = speedup(times, f"BM_Jacobian{operation.capitalize()}/V:1000000{suffix}",
+                        f"{plain}/V:1000000{suffix}")
+        if value is not None:
+            rows.append((f"Jacobian {operation} against plain traffic of its bytes, V = 1e6 (no target)",
+                         f"{value:.2f}x", None))
+
     width = max(len(r[0]) for r in rows)
     print(f"{'target':<{width}}  {'measured':>16}  holds")
     for description, measured, holds in rows:

@@ -10,6 +10,7 @@
 #include "jacobian.h"
 #include "mex_api.h"
 #include "triangle_derivatives.h"
+#include "value_clearing.h"
 #include "vertex_numbers.h"
 
 namespace {
@@ -21,10 +22,6 @@ constexpr std::size_t kMaxVertices = 2147483647 / 30;
 
 bool isRealFullDouble(const mxArray* array) {
   return mxIsDouble(array) && !mxIsComplex(array) && !mxIsSparse(array);
-}
-
-void clear(double* values, std::int64_t count) {
-  for (std::int64_t e = 0; e < count; ++e) values[e] = 0.0;
 }
 
 }  // namespace
@@ -86,9 +83,9 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
 
   // The triangle pass adds into the Jacobian, so it must start from zeros,
   // whatever the host's creation left there.
-  clear(massProperties, 10);
-  clear(jacobian, 30 * static_cast<std::int64_t>(V));
-  clear(directional, 10 * static_cast<std::int64_t>(V));
+  clearValues(massProperties, 10);
+  clearValues(jacobian, 30 * static_cast<std::int64_t>(V));
+  clearValues(directional, 10 * static_cast<std::int64_t>(V));
 
   RawIntegrals sums;
   accumulateTriangleDerivatives(n, P0, P1, P2, F, V, jacobian, sums);

@@ -31,6 +31,9 @@
 // evaluated in a fixed order, so their bits are reproducible. They agree with
 // computeMassProperties' integrals only to rounding. Nothing is allocated,
 // checked or reported; NaN and infinite coordinates propagate.
+//
+// Runs the fastest instruction-set path this CPU has; all of them give the
+// same bits (triangle_derivative_paths.h).
 void accumulateTriangleDerivatives(std::int32_t n, const double* P0, const double* P1,
                                    const double* P2, const double* F, std::int32_t V,
                                    double* rawJacobian, RawIntegrals& sums);

@@ -1,4 +1,7 @@
-#include "triangle_derivatives.h"
+// The faithful scalar pass, one triangle at a time, compiled at -O2: the
+// reference that every instruction-set path must match bit for bit.
+
+#include "triangle_derivative_paths.h"
 
 #include "triangle_subexpressions.h"
 
@@ -56,9 +59,9 @@ inline std::int32_t firstColumnOf(double vertexNumber) {
 
 }  // namespace
 
-void accumulateTriangleDerivatives(std::int32_t n, const double* P0, const double* P1,
-                                   const double* P2, const double* F, std::int32_t /*V*/,
-                                   double* rawJacobian, RawIntegrals& sums) {
+void accumulateTriangleDerivativesReference(std::int32_t n, const double* P0, const double* P1,
+                                            const double* P2, const double* F, std::int32_t /*V*/,
+                                            double* rawJacobian, RawIntegrals& sums) {
   // The sums start at +0.0 so that an empty mesh yields +0.0.
   double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0, s4 = 0.0;
   double s5 = 0.0, s6 = 0.0, s7 = 0.0, s8 = 0.0, s9 = 0.0;

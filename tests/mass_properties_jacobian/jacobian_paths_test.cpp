@@ -1,0 +1,153 @@
+// Every instruction-set path of the triangle pass gives the reference path's
+// bits on the same input: the ten sums and every entry of the matrix it adds
+// into.
+
+#include "triangle_derivative_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bits.h"
+#include "mass_property_sums.h"
+#include "special_doubles.h"
+#include "triangle_derivatives.h"
+
+namespace {
+
+using TrianglePass = void (*)(std::int32_t, const double*, const double*, const double*,
+                              const double*, std::int32_t, double*, RawIntegrals&);
+
+// The pass's inputs: corner matrices, vertex numbers and the vertex count.
+struct PassInputs {
+  std::int32_t n = 0, V = 0;
+  std::vector<double> P0, P1, P2, F;
+};
+
+// n triangles over V vertices drawn from `coordinate`, every vertex named
+// when 3n >= V, faces in random order; each corner's coordinates are its
+// vertex's, as in a real mesh.
+template <typename Coordinate>
+PassInputs randomMesh(std::int32_t n, std::int32_t V, std::mt19937_64& generator, Coordinate coordinate) {
+  PassInputs in;
+  in.n = n;
+  in.V = V;
+  std::vector<double> vertices(3 * static_cast<std::size_t>(V));
+  for (double& c : vertices) c = coordinate();
+  std::vector<int> numbers(3 * static_cast<std::size_t>(n));
+  for (std::size_t e = 0; e < numbers.size(); ++e)
+    numbers[e] = e < static_cast<std::size_t>(V) ? static_cast<int>(e)
+                                                 : std::uniform_int_distribution<int>(0, V - 1)(generator);
+  std::shuffle(numbers.begin(), numbers.end(), generator);
+  std::vector<double>* P[3] = {&in.P0, &in.P1, &in.P2};
+  for (int k = 0; k < 3; ++k) P[k]->resize(3 * static_cast<std::size_t>(n));
+  in.F.resize(3 * static_cast<std::size_t>(n));
+  for (std::int32_t i = 0; i < n; ++i)
+    for (int k = 0; k < 3; ++k) {
+      const int v = numbers[3 * i + k];
+      in.F[i + k * n] = v + 1.0;
+      for (int c = 0; c < 3; ++c) (*P[k])[i + c * n] = vertices[v + c * static_cast<std::size_t>(V)];
+    }
+  return in;
+}
+
+// NaN results are compared as NaN only: which of two NaN operands an
+// operation passes on depends on the operand order the compiler chose, and a
+// NaN's payload carries no meaning here.
+bool sameBits(double expected, double actual) {
+  return (std::isnan(expected) && std::isnan(actual)) || bits::of(expected) == bits::of(actual);
+}
+
+struct PassResult {
+  RawIntegrals sums;
+  std::vector<double> matrix;
+};
+
+// The matrix starts from values of every kind (the pass only adds, and must
+// add even its zero entries: -0.0 + 0.0 is +0.0).
+PassResult run(TrianglePass pass, const PassInputs& in) {
+  PassResult out;
+  out.sums.fill(-12345.0);
+  const double start[] = {0.0, -0.0, 1.5, -2.25e-3, 7.0e10};
+  out.matrix.resize(30 * static_cast<std::size_t>(in.V));
+  for (std::size_t e = 0; e < out.matrix.size(); ++e) out.matrix[e] = start[e % std::size(start)];
+  pass(in.n, in.P0.data(), in.P1.data(), in.P2.data(), in.F.data(), in.V, out.matrix.data(), out.sums);
+  return out;
+}
+
+void expectPathsAgree(const PassInputs& in, const std::string& what) {
+  const PassResult reference = run(accumulateTriangleDerivativesReference, in);
+  std::vector<std::pair<const char*, TrianglePass>> paths = {
+      {"SSE2", accumulateTriangleDerivativesSse2}, {"dispatched", accumulateTriangleDerivatives}};
+  if (cpuSupportsAvx2()) paths.push_back({"AVX2", accumulateTriangleDerivativesAvx2});
+  for (const auto& [name, pass] : paths) {
+    const PassResult result = run(pass, in);
+    for (int r = 0; r < 10; ++r)
+      EXPECT_TRUE(sameBits(reference.sums[r], result.sums[r]))
+          << what << ", " << name << ", sum " << r << ": " << result.sums[r] << " for " << reference.sums[r];
+    int mismatches = 0;
+    for (std::size_t e = 0; e < reference.matrix.size() && mismatches < 5; ++e)
+      if (!sameBits(reference.matrix[e], result.matrix[e])) {
+        ++mismatches;
+        ADD_FAILURE() << what << ", " << name << ", row " << e % 10 << " of column " << e / 10 << ": "
+                      << result.matrix[e] << " for " << reference.matrix[e];
+      }
+  }
+}
+
+TEST(TriangleDerivativePaths, AgreeOnRandomMeshesOfEveryCountUpToSeveralVectorWidths) {
+  std::mt19937_64 generator(11);
+  std::uniform_real_distribution<double> coordinate(-2.0, 2.0);
+  auto pick = [&] { return coordinate(generator); };
+  for (std::int32_t n = 0; n <= 17; ++n) {
+    const std::int32_t V = std::max(1, 3 * n / 2);
+    expectPathsAgree(randomMesh(n, V, generator, pick), "n = " + std::to_string(n));
+  }
+  // Many triangles over few vertices, so that neighbouring triangles in one
+  // step name the same vertices at different corners; and a larger mesh.
+  expectPathsAgree(randomMesh(203, 7, generator, pick), "203 triangles over 7 vertices");
+  expectPathsAgree(randomMesh(1001, 600, generator, pick), "1001 triangles");
+}
+
+TEST(TriangleDerivativePaths, AgreeOnSpecialValues) {
+  const auto& specials = testvalues::kSpecialDoubles;
+  std::mt19937_64 generator(13);
+  std::uniform_int_distribution<int> which(0, static_cast<int>(specials.size()) - 1);
+  std::uniform_real_distribution<double> coordinate(-1.0, 1.0);
+  std::bernoulli_distribution special(0.2);
+  auto pick = [&] { return special(generator) ? specials[which(generator)] : coordinate(generator); };
+  for (std::int32_t n : {1, 2, 3, 5, 8, 13, 64, 257})
+    expectPathsAgree(randomMesh(n, n + 2, generator, pick), "special values, n = " + std::to_string(n));
+  // Subnormal and tiny coordinates only, where the products underflow.
+  std::uniform_real_distribution<double> tiny(-0x1p-1000, 0x1p-1000);
+  expectPathsAgree(randomMesh(37, 30, generator, [&] { return tiny(generator); }), "tiny coordinates");
+}
+
+// Triangles that name one vertex at two or three corners, and vertex
+// numbers that are not whole, whose columns start inside another vertex's
+// block (2.5 gives columns 4 to 6): the order of the additions into a column
+// is then all that fixes its bits.
+TEST(TriangleDerivativePaths, AgreeWhereCornersShareColumns) {
+  std::mt19937_64 generator(17);
+  std::uniform_real_distribution<double> coordinate(-1.5, 1.5);
+  auto pick = [&] { return coordinate(generator); };
+  const std::vector<std::vector<double>> numberRows = {
+      {1, 1, 2}, {2, 1, 1}, {3, 3, 3}, {1, 2, 3}, {2.5, 2, 3}, {3, 2.5, 1}, {1.5, 1, 2.5}, {4, 3.75, 1}};
+  for (std::int32_t n : {8, 11}) {
+    PassInputs in = randomMesh(n, 4, generator, pick);
+    for (std::int32_t i = 0; i < n; ++i)
+      for (int k = 0; k < 3; ++k) in.F[i + k * n] = numberRows[i % numberRows.size()][k];
+    expectPathsAgree(in, "shared columns, n = " + std::to_string(n));
+    // Whole numbers only: every step goes through the fast additions.
+    for (double& number : in.F) number = std::floor(number);
+    expectPathsAgree(in, "repeated vertices, n = " + std::to_string(n));
+  }
+}
+
+}  // namespace
