@@ -179,15 +179,74 @@ inline char* putCorner(char* text, std::int64_t number) {
   return putShortCorner(text, eightDigitText(static_cast<std::uint32_t>(number)));
 }
 
+// One face's line: `start`, then each corner's number, each after a space.
+char* putFace(char* text, const LineStart& start, const std::int64_t* numbers, Eigen::Index corners) {
+  std::memcpy(text, start.text, kLineStartRoom);
+  text += start.length;
+  Eigen::Index c = 0;
+  for (; c + 1 < corners; c += 2) text = putCornerPair(text, numbers[c], numbers[c + 1]);
+  if (c < corners) text = putCorner(text, numbers[c]);
+  *text++ = '\n';
+  return text;
+}
+
+// Triangles two at a time: their six numbers make three pairs to convert.
+void putTriangles(BufferedTextFile& out, const Eigen::MatrixXi& F, const LineStart& start, int numberBase) {
+  const Eigen::Index count = F.rows();
+  const int* first = F.data();
+  const int* second = first + count;
+  const int* third = second + count;
+  char* text = out.cursor();
+  char* const lastPairStart = out.lastCursorFor(2 * (kLineStartRoom + 3 * kCornerRoom + 1));
+  Eigen::Index i = 0;
+  for (; i + 1 < count; i += 2) {
+    if (text > lastPairStart) {
+      text = out.flush(text);
+      if (!out.good()) return;
+    }
+    const std::int64_t numbers[6] = {std::int64_t{first[i]} + numberBase,      std::int64_t{second[i]} + numberBase,
+                                     std::int64_t{third[i]} + numberBase,      std::int64_t{first[i + 1]} + numberBase,
+                                     std::int64_t{second[i + 1]} + numberBase, std::int64_t{third[i + 1]} + numberBase};
+    // All six from 0 to 2^26 - 1 (below 10^8): the common case.
+    const auto all = static_cast<std::uint64_t>(numbers[0] | numbers[1] | numbers[2] | numbers[3] | numbers[4] |
+                                                numbers[5]);
+    if (all >> 26 != 0) {
+      text = putFace(putFace(text, start, numbers, 3), start, numbers + 3, 3);
+      continue;
+    }
+    const auto digits = [&](int k) {
+      return eightDigitTexts(static_cast<std::uint32_t>(numbers[k]), static_cast<std::uint32_t>(numbers[k + 1]));
+    };
+    const Uint128 firstPair = digits(0), middlePair = digits(2), lastPair = digits(4);
+    std::memcpy(text, start.text, kLineStartRoom);
+    text += start.length;
+    text = putShortCorner(text, static_cast<std::uint64_t>(firstPair));
+    text = putShortCorner(text, static_cast<std::uint64_t>(firstPair >> 64));
+    text = putShortCorner(text, static_cast<std::uint64_t>(middlePair));
+    *text++ = '\n';
+    std::memcpy(text, start.text, kLineStartRoom);
+    text += start.length;
+    text = putShortCorner(text, static_cast<std::uint64_t>(middlePair >> 64));
+    text = putShortCorner(text, static_cast<std::uint64_t>(lastPair));
+    text = putShortCorner(text, static_cast<std::uint64_t>(lastPair >> 64));
+    *text++ = '\n';
+  }
+  if (i < count) {
+    if (text > lastPairStart) text = out.flush(text);
+    const std::int64_t numbers[3] = {std::int64_t{first[i]} + numberBase, std::int64_t{second[i]} + numberBase,
+                                     std::int64_t{third[i]} + numberBase};
+    text = putFace(text, start, numbers, 3);
+  }
+  out.setCursor(text);
+}
+
 // One line per face: `start`, then each corner's vertex number plus
 // `numberBase`, each after a space.
 void putFaces(BufferedTextFile& out, const Eigen::MatrixXi& F, const LineStart& start, int numberBase) {
+  if (F.cols() == 3) return putTriangles(out, F, start, numberBase);
   const Eigen::Index count = F.rows();
   const Eigen::Index corners = F.cols();
   const int* indices = F.data();
-  const auto number = [&](Eigen::Index i, Eigen::Index c) {
-    return std::int64_t{indices[i + c * count]} + numberBase;
-  };
   char* text = out.cursor();
   // From here on there is room for a line start or two corners, and a line
   // end.
@@ -202,11 +261,12 @@ void putFaces(BufferedTextFile& out, const Eigen::MatrixXi& F, const LineStart& 
     Eigen::Index c = 0;
     for (; c + 1 < corners; c += 2) {
       if (text > lastPieceStart) text = out.flush(text);
-      text = putCornerPair(text, number(i, c), number(i, c + 1));
+      text = putCornerPair(text, std::int64_t{indices[i + c * count]} + numberBase,
+                           std::int64_t{indices[i + (c + 1) * count]} + numberBase);
     }
     if (c < corners) {
       if (text > lastPieceStart) text = out.flush(text);
-      text = putCorner(text, number(i, c));
+      text = putCorner(text, std::int64_t{indices[i + c * count]} + numberBase);
     }
     *text++ = '\n';
   }

@@ -1,8 +1,10 @@
 #include "shortest_double.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "decimal_digits.h"
 #include "reciprocal_powers_of_ten.h"
@@ -61,16 +63,12 @@ Quarters quarters(std::uint64_t x, const ScaledPowerOfTen& power) {
 }
 
 // a when `first`, else b, without a jump that would go either way at random.
+// (Written as a mask: compilers turn a plain ?: into a jump as often as not.)
 template <typename Integer>
 Integer pick(bool first, Integer a, Integer b) {
   using Bits = std::make_unsigned_t<Integer>;
   const auto mask = Bits{0} - static_cast<Bits>(first);
   return static_cast<Integer>(static_cast<Bits>(b) ^ ((static_cast<Bits>(a) ^ static_cast<Bits>(b)) & mask));
-}
-
-char* pickPointer(bool first, char* a, char* b) {
-  return reinterpret_cast<char*>(
-      pick(first, reinterpret_cast<std::uintptr_t>(a), reinterpret_cast<std::uintptr_t>(b)));
 }
 
 // |value| = digits * 10^exponent.
@@ -183,36 +181,74 @@ bool quartersFromTable(std::uint64_t c, int q, bool lowerIsCloser, QuarterInterv
   return !(lower.unsure | middle.unsure | upper.unsure);
 }
 
-// The text's parts from its decimal. False, when `largeIntegersPossible`,
-// for plain numbers from 10^15 up: an integer beyond 2^53 takes its exact
-// digits, the closest text of its length, not the shortest digits followed
-// by zeros. (Below 2^53 no other integer lies within half a unit in the last
-// place, so the shortest digits and the zeros are the exact value.)
-inline bool textOfDecimal(const Decimal& decimal, bool negative, bool largeIntegersPossible, ShortestText& text) {
-  const int count = decimalDigitCount(decimal.digits);
-  const int leading = decimal.exponent + count - 1;
-  const int exponentDigits = pick(leading <= -100 || leading >= 100, 3, 2);
-  const int scientificLength = count + (count > 1) + 2 + exponentDigits;
-  // Plain: "0.00125" below 1; "125000" or "125.5" from 1 up.
-  const int fromOneLength = pick(count <= leading + 1, leading + 1, count + 1);
-  const int plainLength = pick(leading < 0, count + 1 - leading, fromOneLength);
-  const bool plain = plainLength <= scientificLength;
-  if (largeIntegersPossible & plain & (leading >= 15)) return false;
-  text.digits = decimal.digits;
-  text.leading = static_cast<std::int16_t>(leading);
-  text.count = static_cast<std::uint8_t>(count);
-  text.length = static_cast<std::uint8_t>(negative + pick(plain, plainLength, scientificLength));
-  text.form = plain ? ShortestForm::plain : ShortestForm::scientific;
-  text.negative = negative;
-  return true;
+// How the text of `count` significant digits whose first stands for
+// 10^leading is laid out: whether it is plain, its length, and where the
+// digits and the point go (see writeShortestText). Plain text is "0.00125"
+// below 1, "125000" or "125.5" from 1 up, whichever of plain and exponent
+// form is shorter, plain on a tie. Below 1 the digits follow "0." and the
+// zeros and the point falls past the end; from 1 up the digits come first
+// and the point after the integer ones (past the end of an integer); in
+// exponent form the point follows the first digit.
+//
+// Packed into one word, so that the first stage stores two words per value
+// and, in the common range, looks its layout up whole:
+//   bits 0-15 leading (two's complement), 16-23 count, 24-31 length (sign
+//   included), 32-39 digitsAt, 40-47 pointAt, 48-55 form, 56 negative.
+enum class Form : std::uint64_t { plain, scientific, library };
+
+constexpr std::uint64_t packLayout(int leading, int count, int length, int digitsAt, int pointAt, Form form) {
+  return (static_cast<std::uint64_t>(leading) & 0xFFFF) | static_cast<std::uint64_t>(count) << 16 |
+         static_cast<std::uint64_t>(length) << 24 | static_cast<std::uint64_t>(digitsAt) << 32 |
+         static_cast<std::uint64_t>(pointAt) << 40 | static_cast<std::uint64_t>(form) << 48;
+}
+// A sign: one character more, and the flag.
+constexpr std::uint64_t kNegativeLayout = std::uint64_t{1} << 24 | std::uint64_t{1} << 56;
+
+inline Form formOf(std::uint64_t layout) { return static_cast<Form>((layout >> 48) & 0xFF); }
+
+// The second stage reads the fields straight from the stored word, a byte
+// load each (the word's bytes lie in memory in little-endian order).
+inline int layoutByte(const ShortestText& text, int byte) {
+  return reinterpret_cast<const unsigned char*>(&text.layout)[byte];
+}
+inline int leadingOf(const ShortestText& text) { return static_cast<std::int16_t>(text.layout & 0xFFFF); }
+inline int countOf(const ShortestText& text) { return layoutByte(text, 2); }
+inline int lengthOf(const ShortestText& text) { return layoutByte(text, 3); }
+inline int digitsAtOf(const ShortestText& text) { return layoutByte(text, 4); }
+inline int pointAtOf(const ShortestText& text) { return layoutByte(text, 5); }
+inline Form formOf(const ShortestText& text) { return static_cast<Form>(layoutByte(text, 6)); }
+inline bool negativeOf(const ShortestText& text) { return layoutByte(text, 7) != 0; }
+
+constexpr std::uint64_t layoutOf(int count, int leading) {
+  const int exponentDigits = leading <= -100 || leading >= 100 ? 3 : 2;
+  const int scientificLength = count + (count > 1 ? 1 : 0) + 2 + exponentDigits;
+  const bool belowOne = leading < 0;
+  const int fromOneLength = count <= leading + 1 ? leading + 1 : count + 1;
+  const int plainLength = belowOne ? count + 1 - leading : fromOneLength;
+  if (plainLength > scientificLength) return packLayout(leading, count, scientificLength, 0, 1, Form::scientific);
+  const int digitsAt = belowOne ? 1 - leading : 0;
+  const int pointAt = belowOne ? digitsAt + kPaddedDigits : leading + 1;
+  return packLayout(leading, count, plainLength, digitsAt, pointAt, Form::plain);
 }
 
-ShortestText libraryText(std::uint64_t bits) {
-  ShortestText text;
-  text.digits = bits;
-  text.form = ShortestForm::library;
-  return text;
+// The layouts for quartersExactly's range, looked up rather than worked
+// out: the first digit there stands for 10^-4 to 10^15.
+constexpr int kExactLeadingMin = -4, kExactLeadingMax = 15;
+struct ExactLayoutTable {
+  std::uint64_t entries[kExactLeadingMax - kExactLeadingMin + 1][kPaddedDigits + 1];
+  constexpr ExactLayoutTable() : entries() {
+    for (int leading = kExactLeadingMin; leading <= kExactLeadingMax; ++leading)
+      for (int count = 1; count <= kPaddedDigits; ++count)
+        entries[leading - kExactLeadingMin][count] = layoutOf(count, leading);
+  }
+};
+constexpr ExactLayoutTable kExactLayouts{};
+
+inline ShortestText textOf(std::uint64_t digits, std::uint64_t layout, bool negative) {
+  return {digits, layout + (negative ? kNegativeLayout : 0)};
 }
+
+ShortestText libraryText(std::uint64_t bits) { return {bits, packLayout(0, 0, 0, 0, 0, Form::library)}; }
 
 // Zero, subnormals, the values outside quartersExactly's range, infinities
 // and NaNs: not inlined, so that the common path stays short.
@@ -220,28 +256,26 @@ __attribute__((noinline)) ShortestText uncommonShortestText(std::uint64_t bits) 
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   const int biasedExponent = static_cast<int>((bits >> 52) & 0x7FF);
   const bool negative = (bits >> 63) != 0;
-  ShortestText text;
-  if ((biasedExponent == 0) & (fraction == 0)) {
-    // Zero is the one-digit integer 0.
-    text.count = 1;
-    text.length = static_cast<std::uint8_t>(negative + 1);
-    text.negative = negative;
-    return text;
-  }
+  // Zero is the one-digit integer 0.
+  if ((biasedExponent == 0) & (fraction == 0)) return textOf(0, layoutOf(1, 0), negative);
   if (biasedExponent == 0x7FF) return libraryText(bits);
   const bool subnormal = biasedExponent == 0;
   const std::uint64_t c = fraction | (std::uint64_t{!subnormal} << 52);
   const int q = biasedExponent + subnormal - 1075;
   QuarterInterval r;
-  if (!quartersFromTable(c, q, (fraction == 0) & (biasedExponent > 1), r) ||
-      !textOfDecimal(shortestIn(r, c % 2 == 0), negative, true, text))
-    return libraryText(bits);
-  return text;
+  if (!quartersFromTable(c, q, (fraction == 0) & (biasedExponent > 1), r)) return libraryText(bits);
+  const Decimal decimal = shortestIn(r, c % 2 == 0);
+  const int count = decimalDigitCount(decimal.digits);
+  const int leading = decimal.exponent + count - 1;
+  const std::uint64_t layout = layoutOf(count, leading);
+  // Plain numbers from 10^15 up may be integers beyond 2^53, which take their
+  // exact digits, the closest text of their length, not the shortest digits
+  // followed by zeros. (Below 2^53 no other integer lies within half a unit
+  // in the last place, so the shortest digits and the zeros are the value.)
+  if (formOf(layout) == Form::plain && leading >= 15) return libraryText(bits);
+  return textOf(decimal.digits, layout, negative);
 }
 
-// Built in a local and returned whole: stores into a caller's ShortestText,
-// whose byte-sized members may alias anything, would make the compiler
-// reload every value after them.
 inline ShortestText findShortestText(double value) {
   std::uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
@@ -249,9 +283,10 @@ inline ShortestText findShortestText(double value) {
   const int e = 1075 - static_cast<int>((bits >> 52) & 0x7FF);
   if ((e < 1) | (e > 63) | (fraction == 0)) return uncommonShortestText(bits);
   const std::uint64_t c = fraction | (std::uint64_t{1} << 52);
-  ShortestText text;
-  textOfDecimal(shortestIn(quartersExactly(c, e), c % 2 == 0), (bits >> 63) != 0, false, text);
-  return text;
+  const Decimal decimal = shortestIn(quartersExactly(c, e), c % 2 == 0);
+  const int count = decimalDigitCount(decimal.digits);
+  const int leading = decimal.exponent + count - 1;
+  return textOf(decimal.digits, kExactLayouts.entries[leading - kExactLeadingMin][count], (bits >> 63) != 0);
 }
 
 // "e+08", "e-324": the sign always, two digits at least.
@@ -274,57 +309,42 @@ void shortestTextsOf(const double* values, std::size_t count, ShortestText* text
   for (std::size_t i = 0; i < count; ++i) texts[i] = findShortestText(values[i]);
 }
 
-char* writeShortestText(char* out, const ShortestText& parts) {
-  // A local copy: the stores below could otherwise alias `parts`.
-  const ShortestText text = parts;
-  if (text.form == ShortestForm::library) {
+char* writeShortestText(char* out, const ShortestText& text) {
+  const Form form = formOf(text);
+  if (form == Form::library) {
     double value;
     std::memcpy(&value, &text.digits, sizeof value);
     return std::to_chars(out, out + kShortestDoubleRoom, value).ptr;
   }
-  char* const end = out + text.length;
+  // Read before any text is stored, which might alias them.
+  const std::uint64_t significant = text.digits;
+  const int count = countOf(text), digitsAt = digitsAtOf(text), pointAt = pointAtOf(text);
+  const int leading = leadingOf(text);
+  char* const end = out + lengthOf(text);
   // The sign goes in place and the pointer moves past it only if it is one.
   *out = '-';
-  out += text.negative;
+  out += negativeOf(text);
   // The digits moved up to 17 places, so that the first is never zero and
   // the places after `count` hold zeros: the first digit as a character and
   // the other sixteen as text in a 128-bit word. The text is assembled from
   // stores of these, never reading back what was just stored.
-  const int count = text.count;
-  const std::uint64_t aligned = text.digits * kPowersOfTen[kPaddedDigits - count];
+  const std::uint64_t aligned = significant * kPowersOfTen[kPaddedDigits - count];
   const auto first = static_cast<char>('0' + aligned / kPowersOfTen[16]);
   const std::uint64_t others = aligned % kPowersOfTen[16];
   const Uint128 following = eightDigitTexts(static_cast<std::uint32_t>(others / kPowersOfTen[8]),
                                             static_cast<std::uint32_t>(others % kPowersOfTen[8]));
 
-  if (text.form == ShortestForm::scientific) {
-    out[0] = first;
-    out[1] = '.';
-    store16(out + 2, following);
-    // With one digit the exponent goes where the point was.
-    writeExponent(out + count + (count > 1), text.leading);
-    return end;
-  }
-  // Plain text below 1 is "0.", up to three zeros, then the digits; from 1
-  // up it is the digits with a point after the integer ones, where the
-  // point of an integer falls past its end. Both layouts are written, the
-  // one not wanted to scratch space: cheaper than a jump that goes either
-  // way at random.
-  char scratch[kShortestDoubleRoom];
-  const bool belowOne = text.leading < 0;
-  char* const fraction = pickPointer(belowOne, out, scratch);
-  char* const fromOne = pickPointer(belowOne, scratch, out);
-
-  std::memcpy(fraction, "0.000000", 8);
-  char* const digits = fraction + pick(belowOne, 1 - text.leading, 2);
-  digits[0] = first;
-  store16(digits + 1, following);
-
-  const int point = pick(belowOne, 1, text.leading + 1);
-  fromOne[0] = first;
-  store16(fromOne + 1, following);
-  fromOne[point] = '.';
-  store16(fromOne + point + 1, following >> (8 * (point - 1)));
+  // One layout serves every form: "0.000000", overwritten from digitsAt by
+  // the digits, then a point at pointAt with the digits after it moved one
+  // place on. Below 1 the point falls past the end, as it does for an
+  // integer; no jump depends on the form, except for the exponent.
+  std::memcpy(out, "0.000000", 8);
+  out[digitsAt] = first;
+  store16(out + digitsAt + 1, following);
+  out[pointAt] = '.';
+  store16(out + pointAt + 1, following >> (8 * std::min(pointAt - digitsAt - 1, 15)));
+  if (form == Form::scientific)
+    writeExponent(end - 2 - (leading <= -100 || leading >= 100 ? 3 : 2), leading);
   return end;
 }
 

@@ -36,20 +36,12 @@ namespace meshtext {
 // stores of whole words may touch.
 constexpr int kShortestDoubleRoom = 48;
 
-enum class ShortestForm : std::uint8_t {
-  plain,       // "0.00125", "125000", "125.5"
-  scientific,  // "1.25e-07"
-  library,     // left to std::to_chars
-};
-
-// A double's shortest text in parts, between the two stages.
+// A double's shortest text in parts, between the two stages: its digits (or
+// its bits, when left to the standard library) and the layout of its text,
+// packed into one word.
 struct ShortestText {
-  std::uint64_t digits = 0;  // the significant digits; the value's bits for `library`
-  std::int16_t leading = 0;  // power of ten of the first digit
-  std::uint8_t count = 0;    // number of significant digits
-  std::uint8_t length = 0;   // characters, sign included (0 for `library`)
-  ShortestForm form = ShortestForm::plain;
-  bool negative = false;
+  std::uint64_t digits = 0;
+  std::uint64_t layout = 0;
 };
 
 ShortestText shortestTextOf(double value);
