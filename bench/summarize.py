@@ -16,7 +16,10 @@ def load_benchmarks(paths):
     times = {}
     unit = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
     for path in paths:
-        for run in json.loads(Path(path).read_text())["benchmarks"]:
+        text = Path(path).read_text()
+        if not text.strip():
+            continue  # an executable none of whose benchmarks the filter chose
+        for run in json.loads(text)["benchmarks"]:
             if run.get("run_type", "iteration") != "iteration":
                 continue
             times[run["name"]] = run["real_time"] * unit[run["time_unit"]]

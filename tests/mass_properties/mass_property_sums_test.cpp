@@ -13,6 +13,7 @@
 
 #include "bits.h"
 #include "mass_properties.h"
+#include "special_doubles.h"
 
 namespace {
 
@@ -69,17 +70,7 @@ TEST(MassPropertySumPaths, AgreeForEveryCountUpToSeveralVectorWidths) {
 }
 
 TEST(MassPropertySumPaths, AgreeOnSpecialValues) {
-  const double specials[] = {std::numeric_limits<double>::quiet_NaN(),
-                             HUGE_VAL,
-                             -HUGE_VAL,
-                             std::numeric_limits<double>::denorm_min(),
-                             -3 * std::numeric_limits<double>::denorm_min(),
-                             0x1p-1060,
-                             -0.0,
-                             0.0,
-                             1e300,
-                             -1e-300,
-                             3.0};
+  const auto& specials = testvalues::kSpecialDoubles;
   std::mt19937_64 generator(5);
   std::uniform_int_distribution<int> which(0, std::size(specials) - 1);
   std::uniform_real_distribution<double> coordinate(-1.0, 1.0);
