@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "decimal_digits.h"
+#include "digit_texts.h"
 #include "shortest_double.h"
 
 namespace meshtext {
@@ -16,15 +17,16 @@ namespace {
 // Large enough that a big mesh costs few writes, small enough to stay in the
 // processor's caches and not to matter next to the mesh itself.
 constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
-// Vertices are converted this many at a time: first every coordinate's
-// digits, then the text of the lines, so that no number waits on the one
-// before it.
+// Vertices are converted this many at a time, each stage over all their
+// coordinates before the next, so that no number waits on the one before it.
 constexpr Eigen::Index kVertexBlock = 256;
 // Room for one vertex line: its start's block, three numbers of which
 // the last may store kShortestDoubleRoom bytes, two spaces and the line end.
 constexpr std::size_t kVertexLineRoom = 24 + 3 * kShortestDoubleRoom + 3;
 // Room for one face corner: a space, a sign and the digits' stores.
 constexpr std::size_t kCornerRoom = 2 + kDecimalRoom;
+// Triangles are converted this many at a time.
+constexpr Eigen::Index kTriangleBlock = 256;
 
 
 // A text file filled through one buffer of kBufferBytes. The writers put
@@ -116,20 +118,24 @@ void putVertices(BufferedTextFile& out, const Eigen::MatrixXd& V, const LineStar
   const Eigen::Index count = V.rows();
   const double* columns[3] = {V.data(), V.data() + count, V.data() + 2 * count};
   ShortestText texts[3][kVertexBlock];
+  std::uint64_t following[3][2 * kVertexBlock];
   char* text = out.cursor();
   char* const lastLineStart = out.lastCursorFor(kVertexLineRoom);
   for (Eigen::Index first = 0; first < count && out.good(); first += kVertexBlock) {
-    const Eigen::Index rows = std::min(kVertexBlock, count - first);
-    for (int c = 0; c < 3; ++c) shortestTextsOf(columns[c] + first, static_cast<std::size_t>(rows), texts[c]);
-    for (Eigen::Index i = 0; i < rows; ++i) {
+    const auto rows = static_cast<std::size_t>(std::min(kVertexBlock, count - first));
+    for (int c = 0; c < 3; ++c) {
+      shortestTextsOf(columns[c] + first, rows, texts[c]);
+      followingDigitTextsOf(texts[c], rows, following[c]);
+    }
+    for (std::size_t i = 0; i < rows; ++i) {
       if (text > lastLineStart) text = out.flush(text);
       std::memcpy(text, start.text, kLineStartRoom);
       text += start.length;
-      text = writeShortestText(text, texts[0][i]);
+      text = writeShortestText(text, texts[0][i], following[0] + 2 * i);
       *text++ = ' ';
-      text = writeShortestText(text, texts[1][i]);
+      text = writeShortestText(text, texts[1][i], following[1] + 2 * i);
       *text++ = ' ';
-      text = writeShortestText(text, texts[2][i]);
+      text = writeShortestText(text, texts[2][i], following[2] + 2 * i);
       *text++ = '\n';
     }
   }
@@ -190,52 +196,43 @@ char* putFace(char* text, const LineStart& start, const std::int64_t* numbers, E
   return text;
 }
 
-// Triangles two at a time: their six numbers make three pairs to convert.
+// Triangles kTriangleBlock at a time: their numbers are gathered, and when
+// all lie from 0 to 2^26 - 1 (below 10^8, the common case) converted
+// together, then laid out line by line.
 void putTriangles(BufferedTextFile& out, const Eigen::MatrixXi& F, const LineStart& start, int numberBase) {
   const Eigen::Index count = F.rows();
-  const int* first = F.data();
-  const int* second = first + count;
-  const int* third = second + count;
+  const int* corners[3] = {F.data(), F.data() + count, F.data() + 2 * count};
+  std::uint32_t numbers[3 * kTriangleBlock];
+  std::uint64_t digits[3 * kTriangleBlock];
   char* text = out.cursor();
-  char* const lastPairStart = out.lastCursorFor(2 * (kLineStartRoom + 3 * kCornerRoom + 1));
-  Eigen::Index i = 0;
-  for (; i + 1 < count; i += 2) {
-    if (text > lastPairStart) {
-      text = out.flush(text);
-      if (!out.good()) return;
+  char* const lastLineStart = out.lastCursorFor(kLineStartRoom + 3 * kCornerRoom + 1);
+  for (Eigen::Index first = 0; first < count && out.good(); first += kTriangleBlock) {
+    const Eigen::Index rows = std::min(kTriangleBlock, count - first);
+    std::int64_t all = 0;
+    for (Eigen::Index i = 0; i < rows; ++i)
+      for (int c = 0; c < 3; ++c) {
+        const std::int64_t number = std::int64_t{corners[c][first + i]} + numberBase;
+        all |= number;
+        numbers[3 * i + c] = static_cast<std::uint32_t>(number);
+      }
+    const bool allShort = static_cast<std::uint64_t>(all) >> 26 == 0;
+    if (allShort) eightDigitTextsOf(numbers, static_cast<std::size_t>(3 * rows), digits);
+    for (Eigen::Index i = 0; i < rows; ++i) {
+      if (text > lastLineStart) text = out.flush(text);
+      if (allShort) {
+        std::memcpy(text, start.text, kLineStartRoom);
+        text += start.length;
+        text = putShortCorner(text, digits[3 * i]);
+        text = putShortCorner(text, digits[3 * i + 1]);
+        text = putShortCorner(text, digits[3 * i + 2]);
+        *text++ = '\n';
+      } else {
+        const std::int64_t face[3] = {std::int64_t{corners[0][first + i]} + numberBase,
+                                      std::int64_t{corners[1][first + i]} + numberBase,
+                                      std::int64_t{corners[2][first + i]} + numberBase};
+        text = putFace(text, start, face, 3);
+      }
     }
-    const std::int64_t numbers[6] = {std::int64_t{first[i]} + numberBase,      std::int64_t{second[i]} + numberBase,
-                                     std::int64_t{third[i]} + numberBase,      std::int64_t{first[i + 1]} + numberBase,
-                                     std::int64_t{second[i + 1]} + numberBase, std::int64_t{third[i + 1]} + numberBase};
-    // All six from 0 to 2^26 - 1 (below 10^8): the common case.
-    const auto all = static_cast<std::uint64_t>(numbers[0] | numbers[1] | numbers[2] | numbers[3] | numbers[4] |
-                                                numbers[5]);
-    if (all >> 26 != 0) {
-      text = putFace(putFace(text, start, numbers, 3), start, numbers + 3, 3);
-      continue;
-    }
-    const auto digits = [&](int k) {
-      return eightDigitTexts(static_cast<std::uint32_t>(numbers[k]), static_cast<std::uint32_t>(numbers[k + 1]));
-    };
-    const Uint128 firstPair = digits(0), middlePair = digits(2), lastPair = digits(4);
-    std::memcpy(text, start.text, kLineStartRoom);
-    text += start.length;
-    text = putShortCorner(text, static_cast<std::uint64_t>(firstPair));
-    text = putShortCorner(text, static_cast<std::uint64_t>(firstPair >> 64));
-    text = putShortCorner(text, static_cast<std::uint64_t>(middlePair));
-    *text++ = '\n';
-    std::memcpy(text, start.text, kLineStartRoom);
-    text += start.length;
-    text = putShortCorner(text, static_cast<std::uint64_t>(middlePair >> 64));
-    text = putShortCorner(text, static_cast<std::uint64_t>(lastPair));
-    text = putShortCorner(text, static_cast<std::uint64_t>(lastPair >> 64));
-    *text++ = '\n';
-  }
-  if (i < count) {
-    if (text > lastPairStart) text = out.flush(text);
-    const std::int64_t numbers[3] = {std::int64_t{first[i]} + numberBase, std::int64_t{second[i]} + numberBase,
-                                     std::int64_t{third[i]} + numberBase};
-    text = putFace(text, start, numbers, 3);
   }
   out.setCursor(text);
 }

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "decimal_digits.h"
+#include "digit_texts.h"
 #include "reciprocal_powers_of_ten.h"
 
 // How a finite, nonzero |value| = c * 2^q (c < 2^53 an integer) is converted.
@@ -148,15 +149,18 @@ constexpr ExactScaleTable kExactScales{};
 
 inline QuarterInterval quartersExactly(std::uint64_t c, int e) {
   const ExactScale& exact = kExactScales.entries[e];
-  const Uint128 middle = Uint128{c} * exact.scale;
-  const Uint128 halfWidth = exact.scale / 2;
-  // Over 2^60 in units of 10^k is over 2^58 in quarters: the integer part
-  // from bit 58 up, with the bits below as the sticky bit.
-  constexpr std::uint64_t kBelow = (std::uint64_t{1} << 58) - 1;
-  const auto toOdd = [](Uint128 x) {
-    return static_cast<std::uint64_t>(x >> 58) | ((static_cast<std::uint64_t>(x) & kBelow) != 0);
-  };
-  return {toOdd(middle - halfWidth), toOdd(middle), toOdd(middle + halfWidth), exact.k};
+  // With c moved up 6 bits (still below 2^59) the product is the value in
+  // quarters times 2^64: its high word the integer part, its low word the
+  // bits below. R reaches scale / 2 over 2^60 either side, scale << 5 here.
+  // The sums are kept in single words with their carries, which compilers
+  // turn into better code than sums of 128-bit integers.
+  const Uint128 product = Uint128{c << 6} * exact.scale;
+  const auto high = static_cast<std::uint64_t>(product >> 64), low = static_cast<std::uint64_t>(product);
+  const std::uint64_t reachHigh = exact.scale >> 59, reachLow = exact.scale << 5;
+  const std::uint64_t upperLow = low + reachLow, lowerLow = low - reachLow;
+  const std::uint64_t upperHigh = high + reachHigh + (upperLow < low);
+  const std::uint64_t lowerHigh = high - reachHigh - (low < reachLow);
+  return {lowerHigh | (lowerLow != 0), high | (low != 0), upperHigh | (upperLow != 0), exact.k};
 }
 
 // Every other finite, nonzero value, through the table of 10^-k; false when
@@ -192,12 +196,13 @@ bool quartersFromTable(std::uint64_t c, int q, bool lowerIsCloser, QuarterInterv
 //
 // Packed into one word, so that the first stage stores two words per value
 // and, in the common range, looks its layout up whole:
-//   bits 0-15 leading (two's complement), 16-23 count, 24-31 length (sign
-//   included), 32-39 digitsAt, 40-47 pointAt, 48-55 form, 56 negative.
+//   bits 0-15 leading (two's complement), 16-23 the first digit's character,
+//   24-31 length (sign included), 32-39 digitsAt, 40-47 pointAt, 48-55 form,
+//   56 negative.
 enum class Form : std::uint64_t { plain, scientific, library };
 
-constexpr std::uint64_t packLayout(int leading, int count, int length, int digitsAt, int pointAt, Form form) {
-  return (static_cast<std::uint64_t>(leading) & 0xFFFF) | static_cast<std::uint64_t>(count) << 16 |
+constexpr std::uint64_t packLayout(int leading, int length, int digitsAt, int pointAt, Form form) {
+  return (static_cast<std::uint64_t>(leading) & 0xFFFF) |
          static_cast<std::uint64_t>(length) << 24 | static_cast<std::uint64_t>(digitsAt) << 32 |
          static_cast<std::uint64_t>(pointAt) << 40 | static_cast<std::uint64_t>(form) << 48;
 }
@@ -212,7 +217,7 @@ inline int layoutByte(const ShortestText& text, int byte) {
   return reinterpret_cast<const unsigned char*>(&text.layout)[byte];
 }
 inline int leadingOf(const ShortestText& text) { return static_cast<std::int16_t>(text.layout & 0xFFFF); }
-inline int countOf(const ShortestText& text) { return layoutByte(text, 2); }
+inline char firstDigitOf(const ShortestText& text) { return static_cast<char>(layoutByte(text, 2)); }
 inline int lengthOf(const ShortestText& text) { return layoutByte(text, 3); }
 inline int digitsAtOf(const ShortestText& text) { return layoutByte(text, 4); }
 inline int pointAtOf(const ShortestText& text) { return layoutByte(text, 5); }
@@ -225,10 +230,10 @@ constexpr std::uint64_t layoutOf(int count, int leading) {
   const bool belowOne = leading < 0;
   const int fromOneLength = count <= leading + 1 ? leading + 1 : count + 1;
   const int plainLength = belowOne ? count + 1 - leading : fromOneLength;
-  if (plainLength > scientificLength) return packLayout(leading, count, scientificLength, 0, 1, Form::scientific);
+  if (plainLength > scientificLength) return packLayout(leading, scientificLength, 0, 1, Form::scientific);
   const int digitsAt = belowOne ? 1 - leading : 0;
   const int pointAt = belowOne ? digitsAt + kPaddedDigits : leading + 1;
-  return packLayout(leading, count, plainLength, digitsAt, pointAt, Form::plain);
+  return packLayout(leading, plainLength, digitsAt, pointAt, Form::plain);
 }
 
 // The layouts for quartersExactly's range, looked up rather than worked
@@ -244,11 +249,18 @@ struct ExactLayoutTable {
 };
 constexpr ExactLayoutTable kExactLayouts{};
 
-inline ShortestText textOf(std::uint64_t digits, std::uint64_t layout, bool negative) {
-  return {digits, layout + (negative ? kNegativeLayout : 0)};
+// The digits moved up to 17 places, so that the first is never zero and the
+// places after `count` hold zeros: the first goes into the layout as a
+// character, the sixteen after it stay as the number the second stage turns
+// into text.
+inline ShortestText textOf(std::uint64_t digits, int count, std::uint64_t layout, bool negative) {
+  const std::uint64_t aligned = digits * kPowersOfTen[kPaddedDigits - count];
+  const std::uint64_t first = aligned / kPowersOfTen[16];
+  return {aligned - first * kPowersOfTen[16],
+          layout + ((first + '0') << 16) + (negative ? kNegativeLayout : 0)};
 }
 
-ShortestText libraryText(std::uint64_t bits) { return {bits, packLayout(0, 0, 0, 0, 0, Form::library)}; }
+ShortestText libraryText(std::uint64_t bits) { return {bits, packLayout(0, 0, 0, 0, Form::library)}; }
 
 // Zero, subnormals, the values outside quartersExactly's range, infinities
 // and NaNs: not inlined, so that the common path stays short.
@@ -257,7 +269,7 @@ __attribute__((noinline)) ShortestText uncommonShortestText(std::uint64_t bits) 
   const int biasedExponent = static_cast<int>((bits >> 52) & 0x7FF);
   const bool negative = (bits >> 63) != 0;
   // Zero is the one-digit integer 0.
-  if ((biasedExponent == 0) & (fraction == 0)) return textOf(0, layoutOf(1, 0), negative);
+  if ((biasedExponent == 0) & (fraction == 0)) return textOf(0, 1, layoutOf(1, 0), negative);
   if (biasedExponent == 0x7FF) return libraryText(bits);
   const bool subnormal = biasedExponent == 0;
   const std::uint64_t c = fraction | (std::uint64_t{!subnormal} << 52);
@@ -273,7 +285,7 @@ __attribute__((noinline)) ShortestText uncommonShortestText(std::uint64_t bits) 
   // followed by zeros. (Below 2^53 no other integer lies within half a unit
   // in the last place, so the shortest digits and the zeros are the value.)
   if (formOf(layout) == Form::plain && leading >= 15) return libraryText(bits);
-  return textOf(decimal.digits, layout, negative);
+  return textOf(decimal.digits, count, layout, negative);
 }
 
 inline ShortestText findShortestText(double value) {
@@ -281,12 +293,12 @@ inline ShortestText findShortestText(double value) {
   std::memcpy(&bits, &value, sizeof bits);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   const int e = 1075 - static_cast<int>((bits >> 52) & 0x7FF);
-  if ((e < 1) | (e > 63) | (fraction == 0)) return uncommonShortestText(bits);
+  if ((static_cast<unsigned>(e - 1) >= 63) | (fraction == 0)) return uncommonShortestText(bits);
   const std::uint64_t c = fraction | (std::uint64_t{1} << 52);
   const Decimal decimal = shortestIn(quartersExactly(c, e), c % 2 == 0);
   const int count = decimalDigitCount(decimal.digits);
   const int leading = decimal.exponent + count - 1;
-  return textOf(decimal.digits, kExactLayouts.entries[leading - kExactLeadingMin][count], (bits >> 63) != 0);
+  return textOf(decimal.digits, count, kExactLayouts.entries[leading - kExactLeadingMin][count], (bits >> 63) != 0);
 }
 
 // "e+08", "e-324": the sign always, two digits at least.
@@ -309,7 +321,25 @@ void shortestTextsOf(const double* values, std::size_t count, ShortestText* text
   for (std::size_t i = 0; i < count; ++i) texts[i] = findShortestText(values[i]);
 }
 
-char* writeShortestText(char* out, const ShortestText& text) {
+// The sixteen digits after the first, in two halves of eight for
+// eightDigitTextsOf; a value left to the standard library gets zeros.
+inline void followingHalves(const ShortestText& text, std::uint32_t halves[2]) {
+  const std::uint64_t following = formOf(text) == Form::library ? 0 : text.digits;
+  halves[0] = static_cast<std::uint32_t>(following / kPowersOfTen[8]);
+  halves[1] = static_cast<std::uint32_t>(following % kPowersOfTen[8]);
+}
+
+void followingDigitTextsOf(const ShortestText* texts, std::size_t count, std::uint64_t* following) {
+  constexpr std::size_t kChunk = 256;
+  std::uint32_t halves[2 * kChunk];
+  for (std::size_t first = 0; first < count; first += kChunk) {
+    const std::size_t n = std::min(kChunk, count - first);
+    for (std::size_t i = 0; i < n; ++i) followingHalves(texts[first + i], halves + 2 * i);
+    eightDigitTextsOf(halves, 2 * n, following + 2 * first);
+  }
+}
+
+char* writeShortestText(char* out, const ShortestText& text, const std::uint64_t* following) {
   const Form form = formOf(text);
   if (form == Form::library) {
     double value;
@@ -317,37 +347,37 @@ char* writeShortestText(char* out, const ShortestText& text) {
     return std::to_chars(out, out + kShortestDoubleRoom, value).ptr;
   }
   // Read before any text is stored, which might alias them.
-  const std::uint64_t significant = text.digits;
-  const int count = countOf(text), digitsAt = digitsAtOf(text), pointAt = pointAtOf(text);
+  const char first = firstDigitOf(text);
+  const int digitsAt = digitsAtOf(text), pointAt = pointAtOf(text);
   const int leading = leadingOf(text);
+  Uint128 digits;
+  std::memcpy(&digits, following, sizeof digits);
   char* const end = out + lengthOf(text);
   // The sign goes in place and the pointer moves past it only if it is one.
   *out = '-';
   out += negativeOf(text);
-  // The digits moved up to 17 places, so that the first is never zero and
-  // the places after `count` hold zeros: the first digit as a character and
-  // the other sixteen as text in a 128-bit word. The text is assembled from
-  // stores of these, never reading back what was just stored.
-  const std::uint64_t aligned = significant * kPowersOfTen[kPaddedDigits - count];
-  const auto first = static_cast<char>('0' + aligned / kPowersOfTen[16]);
-  const std::uint64_t others = aligned % kPowersOfTen[16];
-  const Uint128 following = eightDigitTexts(static_cast<std::uint32_t>(others / kPowersOfTen[8]),
-                                            static_cast<std::uint32_t>(others % kPowersOfTen[8]));
-
   // One layout serves every form: "0.000000", overwritten from digitsAt by
   // the digits, then a point at pointAt with the digits after it moved one
   // place on. Below 1 the point falls past the end, as it does for an
-  // integer; no jump depends on the form, except for the exponent.
+  // integer; no jump depends on the form, except for the exponent. The
+  // text is assembled from stores of words, never reading back what was
+  // just stored.
   std::memcpy(out, "0.000000", 8);
   out[digitsAt] = first;
-  store16(out + digitsAt + 1, following);
+  store16(out + digitsAt + 1, digits);
   out[pointAt] = '.';
-  store16(out + pointAt + 1, following >> (8 * std::min(pointAt - digitsAt - 1, 15)));
+  store16(out + pointAt + 1, digits >> (8 * std::min(pointAt - digitsAt - 1, 15)));
   if (form == Form::scientific)
     writeExponent(end - 2 - (leading <= -100 || leading >= 100 ? 3 : 2), leading);
   return end;
 }
 
-char* writeShortestDouble(char* out, double value) { return writeShortestText(out, shortestTextOf(value)); }
+char* writeShortestDouble(char* out, double value) {
+  const ShortestText text = shortestTextOf(value);
+  std::uint32_t halves[2];
+  followingHalves(text, halves);
+  const std::uint64_t following[2] = {eightDigitText(halves[0]), eightDigitText(halves[1])};
+  return writeShortestText(out, text, following);
+}
 
 }  // namespace meshtext

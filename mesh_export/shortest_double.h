@@ -13,19 +13,29 @@
 // the text is assembled with stores of whole words, which may leave bytes
 // of no meaning after its end.
 //
-// The work comes in two stages, so that a loop over many values keeps the
-// processor busy rather than waiting on each value's long chain of
-// arithmetic: shortestTextOf(value) finds the digits, the form and the length
-// of the text (no value waits on another), and writeShortestText(out, text)
-// lays out the characters and returns out + length, known in advance.
-// shortestTextsOf runs the first stage over an array.
+// The work comes in three stages over arrays, so that a loop over many
+// values keeps the processor busy rather than waiting on each value's long
+// chain of arithmetic, and so that digits turn into text several numbers at
+// a time:
+//   shortestTextsOf(values, count, texts)      the digits, form and length
+//                                               of each text
+//   followingDigitTextsOf(texts, count, following)
+//                                               the text of the sixteen digit
+//                                               places after the first, two
+//                                               words per value
+//   writeShortestText(out, texts[i], following + 2 * i)
+//                                               lays out the characters and
+//                                               returns out + length, known in
+//                                               advance
+// writeShortestDouble runs the three for one value.
 //
 // Finite values are converted here, several times faster than the standard
-// library does it. The standard library's conversion is called (in the second
+// library does it. The standard library's conversion is called (in the last
 // stage) for what this one leaves to it: infinities and NaNs, the rare values
 // whose scaled digits lie too close to a rounding decision for 124 bits of a
-// power of ten to settle it, and integers of 16 digits or more in plain form,
-// which take their exact digits rather than zeros after the shortest ones.
+// power of ten to settle it, and plain numbers from 2^52 up, where integers
+// beyond 2^53 take their exact digits rather than zeros after the shortest
+// ones.
 
 #include <cstddef>
 #include <cstdint>
@@ -36,9 +46,9 @@ namespace meshtext {
 // stores of whole words may touch.
 constexpr int kShortestDoubleRoom = 48;
 
-// A double's shortest text in parts, between the two stages: its digits (or
-// its bits, when left to the standard library) and the layout of its text,
-// packed into one word.
+// A double's shortest text in parts, between the stages: the sixteen digit
+// places after its first digit as a number (or its bits, when left to the
+// standard library) and the layout of its text, packed into one word.
 struct ShortestText {
   std::uint64_t digits = 0;
   std::uint64_t layout = 0;
@@ -46,7 +56,8 @@ struct ShortestText {
 
 ShortestText shortestTextOf(double value);
 void shortestTextsOf(const double* values, std::size_t count, ShortestText* texts);
-char* writeShortestText(char* out, const ShortestText& text);
+void followingDigitTextsOf(const ShortestText* texts, std::size_t count, std::uint64_t* following);
+char* writeShortestText(char* out, const ShortestText& text, const std::uint64_t* following);
 
 char* writeShortestDouble(char* out, double value);
 
