@@ -22,16 +22,20 @@
 // s = floor(value / 10^k) or s + 1. Only these few integers near value are
 // ever compared with R's ends and with value.
 //
-// Value and the ends, in units of 10^k / 4, come from one multiplication each
-// by a 124-bit significand of 10^-k, kept as their integer part with its
-// lowest bit set when anything was dropped ("rounded to odd"). Against a
-// multiple of 4 such a number compares as the exact one does: equal only if
-// exact, and otherwise on the right side, since the parities differ. Where
-// the significand is exact the products are. Where it is rounded down they
-// fall short of the true ones by less than 2^62 in units of 2^-126, so the
-// integer part is certain, and the true value no multiple of 1/4, unless the
-// 62 bits below it are all ones; such values (about one random double in
-// 10^18) are left to the standard library, which keeps the output identical.
+// Value and the ends are compared in units of 10^k / 4, kept as their
+// integer part with its lowest bit set when anything was dropped ("rounded
+// to odd"). Against a multiple of 4 such a number compares as the exact one
+// does: equal only if exact, and otherwise on the right side, since the
+// parities differ. For the magnitudes of most coordinates they come exactly
+// from one 64-bit multiplication (quartersExactly). Elsewhere each comes from
+// a multiplication by a 124-bit significand of 10^-k (quartersFromTable).
+// Where that significand is exact the products are. Where it is rounded down
+// they fall short of the true ones by less than 2^62 in units of 2^-126, so
+// the integer part is certain, and the true value no multiple of 1/4, unless
+// the 62 bits below it are all ones. Such values are left to the standard
+// library, which keeps the output identical. 10^-k is rounded for k > 0 and
+// k < -53; a true value on a quarter needs k > 0, a large integer with
+// factors 5, and otherwise the bits fall so about once in 10^18.
 
 namespace meshtext {
 namespace {

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -199,6 +202,55 @@ TEST(MeshWriter, LargeMeshReadsBackBitForBit) {
       ASSERT_EQ(line[0], obj ? "f" : "3");
       for (int c = 0; c < 3; ++c)
         ASSERT_EQ(parsedInteger(line[1 + c]), F(i, c) + (obj ? 1 : 0)) << format.name << " face " << i;
+    }
+  }
+}
+
+// The file as the standard library's own conversions write it: std::to_chars
+// for coordinates, std::to_string for vertex numbers.
+std::string standardText(const Format& format, const Eigen::MatrixXd& V, const Eigen::MatrixXi& F) {
+  std::string text = format.obj ? "" : "OFF\n" + std::to_string(V.rows()) + " " + std::to_string(F.rows()) + " 0\n";
+  char number[64];
+  for (Eigen::Index i = 0; i < V.rows(); ++i) {
+    text += format.obj ? "v " : "";
+    for (int c = 0; c < 3; ++c) {
+      text.append(number, std::to_chars(number, number + sizeof number, V(i, c)).ptr);
+      text += c < 2 ? ' ' : '\n';
+    }
+  }
+  for (Eigen::Index i = 0; i < F.rows(); ++i) {
+    text += format.obj ? "f" : std::to_string(F.cols());
+    for (Eigen::Index c = 0; c < F.cols(); ++c) text += " " + std::to_string(std::int64_t{F(i, c)} + format.obj);
+    text += '\n';
+  }
+  return text;
+}
+
+// Coordinates that take every path of the conversion and vertex numbers
+// both short and long, in meshes of more than one block of either, with
+// triangles and with faces of other corner counts.
+TEST(MeshWriter, WritesWhatTheStandardConversionsWrite) {
+  const double special[] = {0.0, -0.0, 5e-324, -2.2250738585072009e-308, 1e-300, 3.0e-5, 0.001,
+                            1e15, 4503599627370497.0, 1152921504606846976.0, 1e22, -1.7976931348623157e308,
+                            std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+  std::mt19937_64 random(17);
+  std::uniform_real_distribution<double> coordinate(-3.0, 3.0);
+  Eigen::MatrixXd V(1001, 3);
+  for (Eigen::Index k = 0; k < V.size(); ++k)
+    V.data()[k] = k % 7 == 0 ? special[(k / 7) % std::size(special)] : coordinate(random);
+
+  const int limits[] = {-1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 67108862, 67108863,
+                        99999998, 99999999, 100000000};
+  ScratchDirectory scratch;
+  for (Eigen::Index corners : {3, 4, 5}) {
+    Eigen::MatrixXi F = randomFaces(2700, 1001, 23).replicate(1, 2).leftCols(corners);
+    // Each long number alone in its stretch of 300 faces, more than the
+    // writers convert at once; the last stretch has none.
+    for (std::size_t k = 0; k < std::size(limits); ++k) F(300 * k + 5, k % corners) = limits[k];
+    for (const Format& format : {kObj, kOff}) {
+      const std::string path = scratch.path("mesh");
+      ASSERT_TRUE(format.write(path, V, F)) << format.name;
+      EXPECT_EQ(readFileBytes(path), standardText(format, V, F)) << format.name << ", " << corners << " corners";
     }
   }
 }

@@ -1,0 +1,100 @@
+// Decimal digits of integers: the eight-digit words, one, two and four
+// numbers at a time, and the unpadded text with its digit count, against
+// the C library's and the standard library's own decimal text.
+
+#include "decimal_digits.h"
+#include "digit_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string paddedText(std::uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08u", static_cast<unsigned>(value));
+  return text;
+}
+
+std::string wordText(std::uint64_t word) {
+  char text[8];
+  std::memcpy(text, &word, sizeof text);
+  return std::string(text, sizeof text);
+}
+
+// Values below 10^8 where a digit rolls over, and many at random.
+std::vector<std::uint32_t> eightDigitValues() {
+  std::vector<std::uint32_t> values;
+  for (std::uint32_t power = 1; power <= 10000000; power *= 10)
+    for (std::uint32_t value : {power - 1, power, power + 1, 2 * power, 9 * power, 10 * power - 1})
+      values.push_back(value);
+  values.push_back(99999999);
+  for (std::uint32_t value = 0; value < 20000; ++value) values.push_back(value);
+  std::mt19937 random(3);
+  for (int i = 0; i < 1000000; ++i) values.push_back(random() % 100000000);
+  return values;
+}
+
+TEST(DigitTexts, EightDigitWordsOneAndTwoAtATime) {
+  const std::vector<std::uint32_t> values = eightDigitValues();
+  for (std::size_t i = 0; i + 1 < values.size(); ++i) {
+    ASSERT_EQ(wordText(meshtext::eightDigitText(values[i])), paddedText(values[i])) << values[i];
+    const meshtext::Uint128 pair = meshtext::eightDigitTexts(values[i], values[i + 1]);
+    ASSERT_EQ(wordText(static_cast<std::uint64_t>(pair)), paddedText(values[i])) << values[i];
+    ASSERT_EQ(wordText(static_cast<std::uint64_t>(pair >> 64)), paddedText(values[i + 1])) << values[i + 1];
+  }
+}
+
+// Every path over every count from 0 to 9, so that each leaves its rest to
+// the caller correctly, and over the full list.
+TEST(DigitTexts, ManyAtATimeOnEveryPath) {
+  const std::vector<std::uint32_t> values = eightDigitValues();
+  using Path = void (*)(const std::uint32_t*, std::size_t, std::uint64_t*);
+  struct Named {
+    const char* name;
+    Path convert;
+    std::size_t step;
+  };
+  std::vector<Named> paths = {{"dispatched", meshtext::eightDigitTextsOf, 1},
+                              {"SSE2", meshtext::eightDigitTextsOfSse2, 2}};
+  if (meshtext::cpuHasAvx2()) paths.push_back({"AVX2", meshtext::eightDigitTextsOfAvx2, 4});
+  const std::uint64_t untouched = 0x5858585858585858;  // "XXXXXXXX"
+  for (const Named& path : paths) {
+    for (std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{4},
+                              std::size_t{5}, std::size_t{6}, std::size_t{7}, std::size_t{9}, values.size()}) {
+      std::vector<std::uint64_t> texts(count + 1, untouched);
+      path.convert(values.data() + 3, count, texts.data());
+      const std::size_t converted = count - count % path.step;
+      for (std::size_t i = 0; i < converted; ++i)
+        ASSERT_EQ(wordText(texts[i]), paddedText(values[3 + i])) << path.name << ", " << count << " values";
+      for (std::size_t i = converted; i <= count; ++i)
+        ASSERT_EQ(texts[i], untouched) << path.name << " wrote past its part, " << count << " values";
+    }
+  }
+}
+
+TEST(DigitTexts, DecimalTextAndDigitCount) {
+  std::vector<std::uint64_t> values = {0, ~std::uint64_t{0}};
+  for (std::uint64_t power = 1; power <= 1000000000000000000; power *= 10)
+    for (std::uint64_t value : {power - 1, power, power + 1}) values.push_back(value);
+  std::mt19937_64 random(5);
+  for (int i = 0; i < 100000; ++i) values.push_back(random() >> (random() % 64));
+  for (std::uint64_t value : values) {
+    char expected[24];
+    const auto length = static_cast<int>(std::to_chars(expected, expected + sizeof expected, value).ptr - expected);
+    ASSERT_EQ(meshtext::decimalDigitCount(value), length) << value;
+    if (value > 0xFFFFFFFF) continue;
+    char text[meshtext::kDecimalRoom];
+    char* end = meshtext::writeDecimal(text, static_cast<std::uint32_t>(value));
+    ASSERT_EQ(std::string(text, end), std::string(expected, length)) << value;
+  }
+}
+
+}  // namespace
