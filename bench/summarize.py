@@ -88,6 +88,15 @@ def main():
             rows.append((f"Jacobian {operation} against plain traffic of its bytes, V = 1e6 (no target)",
                          f"{value:.2f}x", None))
 
+    for module, writer, stream in (("export_wavefront", "BM_WriteOBJ", "BM_StreamOBJ17"),
+                                   ("export_geomfile", "BM_WriteOFF", "BM_StreamOFF17")):
+        ratio_target(f"{module} writer >= 10x the 17-digit stream writer, V = 1e6",
+                     f"{writer}/1000000", f"{stream}/1000000", 10.0)
+        raw = speedup(times, "BM_RawWrite/1000000", f"{writer}/1000000")
+        if raw is not None:
+            rows.append((f"{module} writer's time over a raw write of the OBJ file's bytes, V = 1e6 "
+                         "(no target)", f"{raw:.2f}x", None))
+
     width = max(len(r[0]) for r in rows)
     print(f"{'target':<{width}}  {'measured':>16}  holds")
     for description, measured, holds in rows:
