@@ -20,14 +20,16 @@ constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
 // Vertices are converted this many at a time, each stage over all their
 // coordinates before the next, so that no number waits on the one before it.
 constexpr Eigen::Index kVertexBlock = 256;
-// Room for one vertex line: its start's block, three numbers of which
-// the last may store kShortestDoubleRoom bytes, two spaces and the line end.
-constexpr std::size_t kVertexLineRoom = 24 + 3 * kShortestDoubleRoom + 3;
+// A line's leading token ("v ", "f", an OFF corner count) is copied whole
+// as a block of this size.
+constexpr std::size_t kLineStartRoom = 24;
+// Room for one vertex line: its start's block, three numbers, each of whose
+// stores may reach kShortestDoubleRoom bytes on, two spaces and the line end.
+constexpr std::size_t kVertexLineRoom = kLineStartRoom + 3 * kShortestDoubleRoom + 3;
 // Room for one face corner: a space, a sign and the digits' stores.
 constexpr std::size_t kCornerRoom = 2 + kDecimalRoom;
 // Triangles are converted this many at a time.
 constexpr Eigen::Index kTriangleBlock = 256;
-
 
 // A text file filled through one buffer of kBufferBytes. The writers put
 // text straight into the buffer through a cursor of their own, a local
@@ -98,9 +100,7 @@ class BufferedTextFile {
   bool failed_ = false;
 };
 
-// A line's leading token ("v ", "f", an OFF corner count) of up to
-// kLineStartRoom - 1 characters, copied whole as a block of fixed size.
-constexpr std::size_t kLineStartRoom = 24;
+// A line's leading token, of up to kLineStartRoom - 1 characters.
 struct LineStart {
   char text[kLineStartRoom] = {};
   std::size_t length = 0;
