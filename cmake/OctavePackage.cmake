@@ -16,9 +16,12 @@ configure_file(${SOURCE_DIR}/LICENSE ${root}/COPYING COPYONLY)
 configure_file(${SOURCE_DIR}/toolbox/package/INDEX ${root}/INDEX COPYONLY)
 configure_file(${SOURCE_DIR}/toolbox/package/Makefile ${root}/src/Makefile COPYONLY)
 
-# Of host/ only the header the entry points include: the real host's own
-# <mex.h> stands behind it.
-configure_file(${SOURCE_DIR}/host/mex_api.h ${root}/src/host/mex_api.h COPYONLY)
+# Of host/ only the headers the entry points include, not the in-process
+# host below it: in the package the real host's own <mex.h> stands behind them.
+file(GLOB host_headers RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/host/*.h)
+foreach(file IN LISTS host_headers)
+  configure_file(${SOURCE_DIR}/${file} ${root}/src/${file} COPYONLY)
+endforeach()
 foreach(folder mass_properties mass_properties_jacobian mesh_export)
   file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}
        ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp

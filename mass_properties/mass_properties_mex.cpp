@@ -4,16 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "argument_checks.h"
 #include "mass_properties.h"
 #include "mex_api.h"
 
 namespace {
 
 constexpr std::size_t kMaxTriangles = 2147483647;
-
-bool isRealFullDouble(const mxArray* array) {
-  return mxIsDouble(array) && !mxIsComplex(array) && !mxIsSparse(array);
-}
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "argument_checks.h"
 #include "jacobian.h"
 #include "mex_api.h"
 #include "triangle_derivatives.h"
@@ -19,10 +20,6 @@ namespace {
 // the Jacobian's element count 30 V.
 constexpr std::size_t kMaxTriangles = 2147483647;
 constexpr std::size_t kMaxVertices = 2147483647 / 30;
-
-bool isRealFullDouble(const mxArray* array) {
-  return mxIsDouble(array) && !mxIsComplex(array) && !mxIsSparse(array);
-}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <new>
 
+#include "argument_checks.h"
 #include "host_matrix.h"
 
 namespace {
@@ -15,10 +16,6 @@ struct Refusal {
 };
 
 constexpr Refusal kOutOfMemory = {"MATLAB:nomem", "Out of memory."};
-
-bool isRealFullDouble(const mxArray* array) {
-  return mxIsDouble(array) && !mxIsComplex(array) && !mxIsSparse(array);
-}
 
 // True when every face value, truncated toward zero, names one of the
 // vertices 1 to vertexCount. Checked on the host's doubles, so that no value
