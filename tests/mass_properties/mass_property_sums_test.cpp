@@ -13,7 +13,7 @@
 
 #include "bits.h"
 #include "mass_properties.h"
-#include "special_doubles.h"
+#include "ieee_edge_values.h"
 
 namespace {
 
@@ -70,14 +70,14 @@ TEST(MassPropertySumPaths, AgreeForEveryCountUpToSeveralVectorWidths) {
 }
 
 TEST(MassPropertySumPaths, AgreeOnSpecialValues) {
-  const auto& specials = testvalues::kSpecialDoubles;
+  const auto& edgeValues = testvalues::kIeeeEdgeValues;
   std::mt19937_64 generator(5);
-  std::uniform_int_distribution<int> which(0, std::size(specials) - 1);
+  std::uniform_int_distribution<int> which(0, std::size(edgeValues) - 1);
   std::uniform_real_distribution<double> coordinate(-1.0, 1.0);
   std::bernoulli_distribution special(0.2);
   for (std::uint64_t n : {1u, 2u, 3u, 5u, 8u, 13u, 64u, 257u}) {
     const Corners corners = randomCorners(n, [&] {
-      return special(generator) ? specials[which(generator)] : coordinate(generator);
+      return special(generator) ? edgeValues[which(generator)] : coordinate(generator);
     });
     expectPathsAgree(corners, "special values, n = " + std::to_string(n));
   }

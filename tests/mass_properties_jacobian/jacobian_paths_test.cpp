@@ -16,7 +16,7 @@
 
 #include "bits.h"
 #include "mass_property_sums.h"
-#include "special_doubles.h"
+#include "ieee_edge_values.h"
 #include "triangle_derivatives.h"
 
 namespace {
@@ -116,12 +116,12 @@ TEST(TriangleDerivativePaths, AgreeOnRandomMeshesOfEveryCountUpToSeveralVectorWi
 }
 
 TEST(TriangleDerivativePaths, AgreeOnSpecialValues) {
-  const auto& specials = testvalues::kSpecialDoubles;
+  const auto& edgeValues = testvalues::kIeeeEdgeValues;
   std::mt19937_64 generator(13);
-  std::uniform_int_distribution<int> which(0, static_cast<int>(specials.size()) - 1);
+  std::uniform_int_distribution<int> which(0, static_cast<int>(edgeValues.size()) - 1);
   std::uniform_real_distribution<double> coordinate(-1.0, 1.0);
   std::bernoulli_distribution special(0.2);
-  auto pick = [&] { return special(generator) ? specials[which(generator)] : coordinate(generator); };
+  auto pick = [&] { return special(generator) ? edgeValues[which(generator)] : coordinate(generator); };
   for (std::int32_t n : {1, 2, 3, 5, 8, 13, 64, 257})
     expectPathsAgree(randomMesh(n, n + 2, generator, pick), "special values, n = " + std::to_string(n));
   // Subnormal and tiny coordinates only, where the products underflow.

@@ -1,5 +1,5 @@
-#ifndef MESHPROPS_TESTS_SPECIAL_DOUBLES_H
-#define MESHPROPS_TESTS_SPECIAL_DOUBLES_H
+#ifndef MESHPROPS_TESTS_IEEE_EDGE_VALUES_H
+#define MESHPROPS_TESTS_IEEE_EDGE_VALUES_H
 
 // Coordinates that exercise IEEE special cases when mixed into random
 // inputs: NaN, both infinities, subnormals, both zeros, values near the ends
@@ -11,7 +11,7 @@
 
 namespace testvalues {
 
-inline constexpr std::array<double, 11> kSpecialDoubles = {std::numeric_limits<double>::quiet_NaN(),
+inline constexpr std::array<double, 11> kIeeeEdgeValues = {std::numeric_limits<double>::quiet_NaN(),
                                                            HUGE_VAL,
                                                            -HUGE_VAL,
                                                            std::numeric_limits<double>::denorm_min(),
