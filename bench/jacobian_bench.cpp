@@ -165,6 +165,39 @@ void BM_DivisionFloor(benchmark::State& state) {
   state.counters["triangles"] = static_cast<double>(n);
 }
 
+// The pass's additions alone: every triangle adds into the three 30-double
+// blocks its vertex numbers name, in face order, each block asked for four
+// triangles ahead as the pass asks for them. With faces shuffled this is the
+// memory's share of the pass, which no arrangement of the arithmetic can
+// beat; the shuffled pass is measured against it.
+void BM_BlockAdditions(benchmark::State& state) {
+  const JacobianMesh& m = meshFor(state.range(0), state.range(1) != 0);
+  std::vector<double> jacobian(30 * static_cast<std::size_t>(m.V), 0.0);
+  const std::int64_t n = m.n;
+  std::vector<std::int64_t> offsets(3 * static_cast<std::size_t>(n));
+  for (std::int64_t i = 0; i < n; ++i)
+    for (int k = 0; k < 3; ++k)
+      offsets[3 * i + k] = 30 * static_cast<std::int64_t>(m.F[i + k * n] - 1.0);
+  constexpr std::int64_t kAhead = 4;
+  for (auto _ : state) {
+    double* const matrix = jacobian.data();
+    for (std::int64_t i = 0; i < n; ++i) {
+      if (i + kAhead < n)
+        for (int k = 0; k < 3; ++k) {
+          const char* const bytes = reinterpret_cast<const char*>(matrix + offsets[3 * (i + kAhead) + k]);
+          for (int offset : {0, 64, 128, 192, 239}) __builtin_prefetch(bytes + offset, 1);
+        }
+      for (int k = 0; k < 3; ++k) {
+        double* const block = matrix + offsets[3 * i + k];
+        for (int e = 0; e < 30; ++e) block[e] += 1.0;
+      }
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * m.n);
+  state.counters["triangles"] = m.n;
+}
+
 // The memory passes alone, and plain traffic of the same bytes. The conversion
 // works in place, so each of its runs starts from a fresh copy of the raw
 // Jacobian (untimed); its plain counterpart is timed the same way.
@@ -277,6 +310,7 @@ BENCHMARK(BM_JacobianPass)->Apply(meshSizesAndOrders);
 BENCHMARK(BM_JacobianPassReference)->Apply(meshSizesAndOrders);
 BENCHMARK(BM_JacobianPassSse2)->Apply(meshSizesAndOrders);
 BENCHMARK(BM_DivisionFloor)->Apply(meshSizes);
+BENCHMARK(BM_BlockAdditions)->Apply(meshSizesAndOrders);
 BENCHMARK(BM_JacobianModule)->Apply(meshSizesAndOrders);
 BENCHMARK(BM_JacobianClear)->Apply(meshSizes);
 BENCHMARK(BM_PlainWrite)->Apply(meshSizes);

@@ -73,6 +73,10 @@ def main():
     else:
         rows.append(("Jacobian pass shuffled <= 2x natural order, V = 1e6",
                      f"{shuffled / natural:.2f}x", shuffled / natural <= 2.0))
+    additions = times.get("BM_BlockAdditions/V:1000000/shuffled:1")
+    if natural is not None and additions is not None:
+        rows.append(("Jacobian block additions alone, shuffled, over the natural-order pass, V = 1e6 "
+                     "(the least the ratio above can be here)", f"{additions / natural:.2f}x", None))
     value = speedup(times, "BM_JacobianPass/V:1000000/shuffled:0",
                     "BM_JacobianPassReference/V:1000000/shuffled:0")
     if value is not None:
