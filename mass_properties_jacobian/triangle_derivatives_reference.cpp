@@ -44,12 +44,14 @@ inline double productMomentZX(double x0, double x1, double x2, double z0, double
 }
 
 // Derivative with respect to ak of productMoment(a, b) (and, by symmetry, with
-// respect to bk of productMoment(b, a)); k1 and k2 are the cyclic successors of
-// corner k.
-inline double productMomentDerivative(double ak, double ak1, double ak2, double bk, double bk1,
-                                      double bk2) {
-  return ((2.0 * ak) * ((3.0 * bk + bk1) + bk2) + ak1 * ((2.0 * bk + 2.0 * bk1) + bk2)) +
-         ak2 * ((2.0 * bk + bk1) + 2.0 * bk2);
+// respect to bk of productMoment(b, a)). Its expanded form
+// 2ak (3bk + bk1 + bk2) + ak1 (2bk + 2bk1 + bk2) + ak2 (2bk + bk1 + 2bk2), with
+// k1 and k2 the cyclic successors of corner k, is regrouped as
+// (b0 + b1 + b2) df2a + bk (df2a + ak) + (a0 b0 + a1 b1 + a2 b2), where
+// df2a = 2ak + ak1 + ak2: the first and last sums are the triangle's, shared
+// by its three corners, which halves the operations per corner.
+inline double productMomentDerivative(double ak, double bk, double df2a, double sumB, double dotAB) {
+  return sumB * df2a + (bk * (df2a + ak) + dotAB);
 }
 
 // First of the three Jacobian columns of the vertex with this 1-based number.
@@ -103,6 +105,9 @@ void accumulateTriangleDerivativesReference(std::int32_t n, const double* P0, co
     const double h7 = (y[0] * gx[0] + y[1] * gx[1]) + y[2] * gx[2];
     const double h8 = (z[0] * gy[0] + z[1] * gy[1]) + z[2] * gy[2];
     const double h9 = (x[0] * gz[0] + x[1] * gz[1]) + x[2] * gz[2];
+    const double xy = (x[0] * y[0] + x[1] * y[1]) + x[2] * y[2];
+    const double yz = (y[0] * z[0] + y[1] * z[1]) + y[2] * z[2];
+    const double zx = (z[0] * x[0] + z[1] * x[1]) + z[2] * x[2];
 
     const std::int32_t firstColumn[3] = {firstColumnOf(F[i]), firstColumnOf(F[i + stride]),
                                          firstColumnOf(F[i + 2 * stride])};
@@ -129,9 +134,9 @@ void accumulateTriangleDerivativesReference(std::int32_t n, const double* P0, co
       // second-moment row and a product-moment row.
       const double gD0 = gx[k] * D0, gD1 = gy[k] * D1, gD2 = gz[k] * D2;
 
-      const double dh7dx = productMomentDerivative(x[k], x[k1], x[k2], y[k], y[k1], y[k2]);
-      const double dh8dy = productMomentDerivative(y[k], y[k1], y[k2], z[k], z[k1], z[k2]);
-      const double dh9dz = productMomentDerivative(z[k], z[k1], z[k2], x[k], x[k1], x[k2]);
+      const double dh7dx = productMomentDerivative(x[k], y[k], df2x, sy.f1, xy);
+      const double dh8dy = productMomentDerivative(y[k], z[k], df2y, sz.f1, yz);
+      const double dh9dz = productMomentDerivative(z[k], x[k], df2z, sx.f1, zx);
 
       double* const dx = rawJacobian + 10 * static_cast<std::int64_t>(firstColumn[k]);
       double* const dy = dx + 10;
