@@ -139,7 +139,9 @@ TEST(TriangleDerivativePaths, AgreeWhereCornersShareColumns) {
   auto pick = [&] { return coordinate(generator); };
   const std::vector<std::vector<double>> numberRows = {
       {1, 1, 2}, {2, 1, 1}, {3, 3, 3}, {1, 2, 3}, {2.5, 2, 3}, {3, 2.5, 1}, {1.5, 1, 2.5}, {4, 3.75, 1}};
-  for (std::int32_t n : {8, 11}) {
+  // With 16 triangles, whole steps follow steps with numbers that are not
+  // whole on both paths.
+  for (std::int32_t n : {8, 11, 16}) {
     PassInputs in = randomMesh(n, 4, generator, pick);
     for (std::int32_t i = 0; i < n; ++i)
       for (int k = 0; k < 3; ++k) in.F[i + k * n] = numberRows[i % numberRows.size()][k];
