@@ -10,7 +10,9 @@ namespace {
 // The polynomials of the ten sums. Their bits depend on the order of
 // evaluation, which is the order written: a chain a + b + c is evaluated left
 // to right, as C++ does, and a factor such as 3.0 * b0 is applied before the
-// product is used. The derivatives below may group their factors freely.
+// product is used. The derivatives may group their factors freely, and take
+// them from these same polynomials: f2 and f3 of each coordinate, h7 to h9,
+// and the cubic derivatives of z.
 
 // All monomials of degree 2 in w0, w1, w2.
 inline double quadraticMonomials(double w0, double w1, double w2) {
@@ -33,15 +35,28 @@ inline double productMoment(double a0, double a1, double a2, double b0, double b
          a0 * (a1 * (2.0 * b0 + 2.0 * b1 + b2) + a2 * (2.0 * b0 + b1 + 2.0 * b2));
 }
 
-// The same polynomial for the z-x moment, evaluated through the derivatives
-// of the cubic monomials of z, last corner first.
-inline double productMomentZX(double x0, double x1, double x2, double z0, double z1, double z2) {
+// The derivatives gk of the cubic monomials of z with respect to zk, as the
+// z-x moment evaluates them.
+struct CubicDerivatives {
+  double g[3];
+};
+
+inline CubicDerivatives cubicDerivativesOfZ(double z0, double z1, double z2) {
   const double q0 = z0 * z0, q1 = z1 * z1, q2 = z2 * z2;
-  const double g2 = z0 * z1 + q0 + q1 + (2.0 * z0) * z2 + (2.0 * z1) * z2 + 3.0 * q2;
-  const double g1 = (2.0 * z0) * z1 + q0 + 3.0 * q1 + z0 * z2 + (2.0 * z1) * z2 + q2;
-  const double g0 = 3.0 * q0 + q1 + z1 * z2 + q2 + (2.0 * z0) * (z1 + z2);
-  return x2 * g2 + x1 * g1 + x0 * g0;
+  return {{3.0 * q0 + q1 + z1 * z2 + q2 + (2.0 * z0) * (z1 + z2),
+           (2.0 * z0) * z1 + q0 + 3.0 * q1 + z0 * z2 + (2.0 * z1) * z2 + q2,
+           z0 * z1 + q0 + q1 + (2.0 * z0) * z2 + (2.0 * z1) * z2 + 3.0 * q2}};
 }
+
+// The same polynomial as productMoment for the z-x moment, through the
+// derivatives of the cubic monomials of z, last corner first.
+inline double productMomentZX(double x0, double x1, double x2, const CubicDerivatives& gz) {
+  return x2 * gz.g[2] + x1 * gz.g[1] + x0 * gz.g[0];
+}
+
+// The derivative gk of the cubic monomials of w with respect to wk, from the
+// sums f1 and f2 of w's monomials of degree 1 and 2.
+inline double cubicDerivative(double wk, double f1, double f2) { return f2 + wk * (f1 + wk); }
 
 // Derivative with respect to ak of productMoment(a, b) (and, by symmetry, with
 // respect to bk of productMoment(b, a)). Its expanded form
@@ -82,29 +97,40 @@ void accumulateTriangleDerivativesReference(std::int32_t n, const double* P0, co
     const double D1 = (x[1] * (z[0] - z[2]) + x[2] * (z[1] - z[0])) + x[0] * (z[2] - z[1]);
     const double D2 = (x[0] * (y[1] - y[2]) + x[2] * (y[0] - y[1])) + x[1] * (y[2] - y[0]);
 
+    // The polynomials of the sums, which are also factors of the derivatives,
+    // shared by the three corners.
+    const double f1x = (x[0] + x[1]) + x[2];
+    const double f2x = quadraticMonomials(x[0], x[1], x[2]);
+    const double f2y = quadraticMonomials(y[0], y[1], y[2]);
+    const double f2z = quadraticMonomials(z[0], z[1], z[2]);
+    const double f3x = cubicMonomials(x[0], x[1], x[2]);
+    const double f3y = cubicMonomials(y[0], y[1], y[2]);
+    const double f3z = cubicMonomials(z[0], z[1], z[2]);
+    const double h7 = productMoment(x[0], x[1], x[2], y[0], y[1], y[2]);
+    const double h8 = productMoment(y[0], y[1], y[2], z[0], z[1], z[2]);
+    const CubicDerivatives gz = cubicDerivativesOfZ(z[0], z[1], z[2]);
+    const double h9 = productMomentZX(x[0], x[1], x[2], gz);
+
     // Each term is divided before it is added, so that the sums are the
     // integrals themselves and need no scaling at the end.
-    s0 = s0 + (d.d0 * ((x[0] + x[1]) + x[2])) / 6.0;
-    s1 = s1 + (d.d0 * quadraticMonomials(x[0], x[1], x[2])) / 24.0;
-    s2 = s2 + (d.d1 * quadraticMonomials(y[0], y[1], y[2])) / 24.0;
-    s3 = s3 + (d.d2 * quadraticMonomials(z[0], z[1], z[2])) / 24.0;
-    s4 = s4 + (D0 * cubicMonomials(x[0], x[1], x[2])) / 60.0;
-    s5 = s5 + (D1 * cubicMonomials(y[0], y[1], y[2])) / 60.0;
-    s6 = s6 + (D2 * cubicMonomials(z[0], z[1], z[2])) / 60.0;
-    s7 = s7 + (D0 * productMoment(x[0], x[1], x[2], y[0], y[1], y[2])) / 120.0;
-    s8 = s8 + (D1 * productMoment(y[0], y[1], y[2], z[0], z[1], z[2])) / 120.0;
-    s9 = s9 + (D2 * productMomentZX(x[0], x[1], x[2], z[0], z[1], z[2])) / 120.0;
+    s0 = s0 + (d.d0 * f1x) / 6.0;
+    s1 = s1 + (d.d0 * f2x) / 24.0;
+    s2 = s2 + (d.d1 * f2y) / 24.0;
+    s3 = s3 + (d.d2 * f2z) / 24.0;
+    s4 = s4 + (D0 * f3x) / 60.0;
+    s5 = s5 + (D1 * f3y) / 60.0;
+    s6 = s6 + (D2 * f3z) / 60.0;
+    s7 = s7 + (D0 * h7) / 120.0;
+    s8 = s8 + (D1 * h8) / 120.0;
+    s9 = s9 + (D2 * h9) / 120.0;
 
-    // Factors shared by the three corners.
-    const triangle::CoordinateSums sx = triangle::coordinateSums(x[0], x[1], x[2]);
-    const triangle::CoordinateSums sy = triangle::coordinateSums(y[0], y[1], y[2]);
-    const triangle::CoordinateSums sz = triangle::coordinateSums(z[0], z[1], z[2]);
-    const double gx[3] = {sx.g0, sx.g1, sx.g2};
-    const double gy[3] = {sy.g0, sy.g1, sy.g2};
-    const double gz[3] = {sz.g0, sz.g1, sz.g2};
-    const double h7 = (y[0] * gx[0] + y[1] * gx[1]) + y[2] * gx[2];
-    const double h8 = (z[0] * gy[0] + z[1] * gy[1]) + z[2] * gy[2];
-    const double h9 = (x[0] * gz[0] + x[1] * gz[1]) + x[2] * gz[2];
+    // The remaining factors shared by the three corners.
+    const double f1y = (y[0] + y[1]) + y[2];
+    const double f1z = (z[0] + z[1]) + z[2];
+    const double gx[3] = {cubicDerivative(x[0], f1x, f2x), cubicDerivative(x[1], f1x, f2x),
+                          cubicDerivative(x[2], f1x, f2x)};
+    const double gy[3] = {cubicDerivative(y[0], f1y, f2y), cubicDerivative(y[1], f1y, f2y),
+                          cubicDerivative(y[2], f1y, f2y)};
     const double xy = (x[0] * y[0] + x[1] * y[1]) + x[2] * y[2];
     const double yz = (y[0] * z[0] + y[1] * z[1]) + y[2] * z[2];
     const double zx = (z[0] * x[0] + z[1] * x[1]) + z[2] * x[2];
@@ -132,42 +158,42 @@ void accumulateTriangleDerivativesReference(std::int32_t n, const double* P0, co
 
       // The cubic terms' derivatives times the normal, each shared by a
       // second-moment row and a product-moment row.
-      const double gD0 = gx[k] * D0, gD1 = gy[k] * D1, gD2 = gz[k] * D2;
+      const double gD0 = gx[k] * D0, gD1 = gy[k] * D1, gD2 = gz.g[k] * D2;
 
-      const double dh7dx = productMomentDerivative(x[k], y[k], df2x, sy.f1, xy);
-      const double dh8dy = productMomentDerivative(y[k], z[k], df2y, sz.f1, yz);
-      const double dh9dz = productMomentDerivative(z[k], x[k], df2z, sx.f1, zx);
+      const double dh7dx = productMomentDerivative(x[k], y[k], df2x, f1y, xy);
+      const double dh8dy = productMomentDerivative(y[k], z[k], df2y, f1z, yz);
+      const double dh9dz = productMomentDerivative(z[k], x[k], df2z, f1x, zx);
 
       double* const dx = rawJacobian + 10 * static_cast<std::int64_t>(firstColumn[k]);
       double* const dy = dx + 10;
       double* const dz = dx + 20;
 
       dx[0] += D0 / 6.0;
-      dy[0] += (sx.f1 * dD0dy) / 6.0;
-      dz[0] += (sx.f1 * dD0dz) / 6.0;
+      dy[0] += (f1x * dD0dy) / 6.0;
+      dz[0] += (f1x * dD0dz) / 6.0;
 
       dx[1] += (df2x * D0) / 24.0;
-      dy[1] += (sx.f2 * dD0dy) / 24.0;
-      dz[1] += (sx.f2 * dD0dz) / 24.0;
+      dy[1] += (f2x * dD0dy) / 24.0;
+      dz[1] += (f2x * dD0dz) / 24.0;
 
-      dx[2] += (sy.f2 * dD1dx) / 24.0;
+      dx[2] += (f2y * dD1dx) / 24.0;
       dy[2] += (df2y * D1) / 24.0;
-      dz[2] += (sy.f2 * dD1dz) / 24.0;
+      dz[2] += (f2y * dD1dz) / 24.0;
 
-      dx[3] += (sz.f2 * dD2dx) / 24.0;
-      dy[3] += (sz.f2 * dD2dy) / 24.0;
+      dx[3] += (f2z * dD2dx) / 24.0;
+      dy[3] += (f2z * dD2dy) / 24.0;
       dz[3] += (df2z * D2) / 24.0;
 
       dx[4] += gD0 / 60.0;
-      dy[4] += (sx.f3 * dD0dy) / 60.0;
-      dz[4] += (sx.f3 * dD0dz) / 60.0;
+      dy[4] += (f3x * dD0dy) / 60.0;
+      dz[4] += (f3x * dD0dz) / 60.0;
 
-      dx[5] += (sy.f3 * dD1dx) / 60.0;
+      dx[5] += (f3y * dD1dx) / 60.0;
       dy[5] += gD1 / 60.0;
-      dz[5] += (sy.f3 * dD1dz) / 60.0;
+      dz[5] += (f3y * dD1dz) / 60.0;
 
-      dx[6] += (sz.f3 * dD2dx) / 60.0;
-      dy[6] += (sz.f3 * dD2dy) / 60.0;
+      dx[6] += (f3z * dD2dx) / 60.0;
+      dy[6] += (f3z * dD2dy) / 60.0;
       dz[6] += gD2 / 60.0;
 
       dx[7] += (dh7dx * D0) / 120.0;
