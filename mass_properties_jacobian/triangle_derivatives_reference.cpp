@@ -146,10 +146,15 @@ void accumulateTriangleDerivativesReference(std::int32_t n, const double* P0, co
       const int k2 = k == 0 ? 2 : k - 1;
 
       // Derivatives of the normal's components with respect to corner k; D0
-      // does not depend on any x, D1 on any y, D2 on any z.
-      const double dD0dy = z[k1] - z[k2], dD0dz = y[k2] - y[k1];
-      const double dD1dx = z[k2] - z[k1], dD1dz = x[k1] - x[k2];
-      const double dD2dx = y[k1] - y[k2], dD2dy = x[k2] - x[k1];
+      // does not depend on any x, D1 on any y, D2 on any z. The other three
+      // are their negatives, dD1/dx = -dD0/dy, dD2/dx = -dD0/dz and
+      // dD2/dy = -dD1/dz, and the entries that need them divide by the
+      // negated divisor instead. Negation is exact, so each quotient is the
+      // one of the derivative itself, but for the sign of a zero (x - x is
+      // +0.0 either way round); the matrix does not see it, since its
+      // elements start at +0.0 and a sum of doubles is -0.0 only when both
+      // of its terms are.
+      const double dD0dy = z[k1] - z[k2], dD0dz = y[k2] - y[k1], dD1dz = x[k1] - x[k2];
 
       // Derivatives of the quadratic monomials with respect to corner k.
       const double df2x = (2.0 * x[k] + x[k1]) + x[k2];
@@ -176,36 +181,36 @@ void accumulateTriangleDerivativesReference(std::int32_t n, const double* P0, co
       dy[1] += (f2x * dD0dy) / 24.0;
       dz[1] += (f2x * dD0dz) / 24.0;
 
-      dx[2] += (f2y * dD1dx) / 24.0;
+      dx[2] += (f2y * dD0dy) / -24.0;
       dy[2] += (df2y * D1) / 24.0;
       dz[2] += (f2y * dD1dz) / 24.0;
 
-      dx[3] += (f2z * dD2dx) / 24.0;
-      dy[3] += (f2z * dD2dy) / 24.0;
+      dx[3] += (f2z * dD0dz) / -24.0;
+      dy[3] += (f2z * dD1dz) / -24.0;
       dz[3] += (df2z * D2) / 24.0;
 
       dx[4] += gD0 / 60.0;
       dy[4] += (f3x * dD0dy) / 60.0;
       dz[4] += (f3x * dD0dz) / 60.0;
 
-      dx[5] += (f3y * dD1dx) / 60.0;
+      dx[5] += (f3y * dD0dy) / -60.0;
       dy[5] += gD1 / 60.0;
       dz[5] += (f3y * dD1dz) / 60.0;
 
-      dx[6] += (f3z * dD2dx) / 60.0;
-      dy[6] += (f3z * dD2dy) / 60.0;
+      dx[6] += (f3z * dD0dz) / -60.0;
+      dy[6] += (f3z * dD1dz) / -60.0;
       dz[6] += gD2 / 60.0;
 
       dx[7] += (dh7dx * D0) / 120.0;
       dy[7] += (h7 * dD0dy + gD0) / 120.0;
       dz[7] += (h7 * dD0dz) / 120.0;
 
-      dx[8] += (h8 * dD1dx) / 120.0;
+      dx[8] += (h8 * dD0dy) / -120.0;
       dy[8] += (dh8dy * D1) / 120.0;
       dz[8] += (h8 * dD1dz + gD1) / 120.0;
 
-      dx[9] += (h9 * dD2dx + gD2) / 120.0;
-      dy[9] += (h9 * dD2dy) / 120.0;
+      dx[9] += (gD2 - h9 * dD0dz) / 120.0;
+      dy[9] += (h9 * dD1dz) / -120.0;
       dz[9] += (dh9dz * D2) / 120.0;
     }
   }
