@@ -156,10 +156,9 @@ void accumulateTriangleDerivativesReference(std::int32_t n, const double* P0, co
       // of its terms are.
       const double dD0dy = z[k1] - z[k2], dD0dz = y[k2] - y[k1], dD1dz = x[k1] - x[k2];
 
-      // Derivatives of the quadratic monomials with respect to corner k.
-      const double df2x = (2.0 * x[k] + x[k1]) + x[k2];
-      const double df2y = (2.0 * y[k] + y[k1]) + y[k2];
-      const double df2z = (2.0 * z[k] + z[k1]) + z[k2];
+      // Derivatives of the quadratic monomials with respect to corner k,
+      // 2wk + wk1 + wk2, as wk + (w0 + w1 + w2).
+      const double df2x = x[k] + f1x, df2y = y[k] + f1y, df2z = z[k] + f1z;
 
       // The cubic terms' derivatives times the normal, each shared by a
       // second-moment row and a product-moment row.
