@@ -1,6 +1,6 @@
 // Every instruction-set path of the triangle pass gives the reference path's
 // bits on the same input: the ten sums and every entry of the matrix it adds
-// into.
+// into. Likewise the paths of the normalisation that follows it.
 
 #include "triangle_derivative_paths.h"
 
@@ -17,6 +17,8 @@
 #include "bits.h"
 #include "mass_property_sums.h"
 #include "ieee_edge_values.h"
+#include "jacobian.h"
+#include "normalisation_paths.h"
 #include "triangle_derivatives.h"
 
 namespace {
@@ -150,6 +152,45 @@ TEST(TriangleDerivativePaths, AgreeWhereCornersShareColumns) {
     for (double& number : in.F) number = std::floor(number);
     expectPathsAgree(in, "repeated vertices, n = " + std::to_string(n));
   }
+}
+
+using Normalisation = void (*)(double*, std::int32_t, const RawIntegrals&);
+
+// Column counts on both sides of whole groups of four, entries and sums of
+// every kind (a zero volume included); each path leaves row 0 and everything
+// past the last column as they were.
+TEST(NormalisationPaths, AgreeOnEveryColumnCountAndSpecialValues) {
+  const auto& edgeValues = testvalues::kIeeeEdgeValues;
+  std::mt19937_64 generator(19);
+  std::uniform_int_distribution<int> which(0, static_cast<int>(edgeValues.size()) - 1);
+  std::uniform_real_distribution<double> value(-3.0, 3.0);
+  std::bernoulli_distribution special(0.1);
+  auto pick = [&] { return special(generator) ? edgeValues[which(generator)] : value(generator); };
+  std::vector<std::pair<const char*, Normalisation>> paths = {{"dispatched", normaliseJacobian}};
+  if (cpuSupportsAvx2()) paths.push_back({"AVX2", normaliseJacobianAvx2});
+  const double sentinel = -7.75;
+  for (std::int32_t V = 0; V <= 9; ++V)
+    for (bool zeroVolume : {false, true}) {
+      RawIntegrals sums;
+      for (double& s : sums) s = value(generator);
+      if (zeroVolume) sums[0] = 0.0;
+      std::vector<double> raw(30 * static_cast<std::size_t>(V) + 4, sentinel);
+      for (std::size_t e = 0; e + 4 < raw.size(); ++e) raw[e] = pick();
+      std::vector<double> expected = raw;
+      normaliseJacobianSse2(expected.data(), V, sums);
+      for (std::size_t e = 0; e < raw.size(); ++e) {
+        if (e % 10 == 0 || e + 4 >= raw.size()) {
+          ASSERT_TRUE(sameBits(raw[e], expected[e])) << "the untouched element " << e;
+        }
+      }
+      for (const auto& [name, normalise] : paths) {
+        std::vector<double> result = raw;
+        normalise(result.data(), V, sums);
+        for (std::size_t e = 0; e < raw.size(); ++e)
+          EXPECT_TRUE(sameBits(expected[e], result[e]))
+              << name << ", V = " << V << ", element " << e << ": " << result[e] << " for " << expected[e];
+      }
+    }
 }
 
 }  // namespace
