@@ -20,6 +20,8 @@
 // the mass properties by the quotient rule. Row 0 (the volume) stays; rows 1
 // to 9 of every column are rewritten from that column's old entries and from
 // the volume and first moments sums[0..3] alone. V <= 0 touches nothing.
+// Runs the fastest instruction-set path this CPU has; all of them give the
+// same bits (normalisation_paths.h).
 void normaliseJacobian(double* jacobian, std::int32_t V, const RawIntegrals& sums);
 
 // directional (10 x V, column-major): column v receives the derivatives of the
