@@ -228,8 +228,11 @@ inline int pointAtOf(const ShortestText& text) { return layoutByte(text, 5); }
 inline Form formOf(const ShortestText& text) { return static_cast<Form>(layoutByte(text, 6)); }
 inline bool negativeOf(const ShortestText& text) { return layoutByte(text, 7) != 0; }
 
+// The digits of a decimal exponent's magnitude: two at least.
+constexpr int exponentDigitCount(int exponent) { return exponent <= -100 || exponent >= 100 ? 3 : 2; }
+
 constexpr std::uint64_t layoutOf(int count, int leading) {
-  const int exponentDigits = leading <= -100 || leading >= 100 ? 3 : 2;
+  const int exponentDigits = exponentDigitCount(leading);
   const int scientificLength = count + (count > 1 ? 1 : 0) + 2 + exponentDigits;
   const bool belowOne = leading < 0;
   const int fromOneLength = count <= leading + 1 ? leading + 1 : count + 1;
@@ -310,7 +313,7 @@ void writeExponent(char* out, int exponent) {
   out[0] = 'e';
   out[1] = exponent < 0 ? '-' : '+';
   const auto magnitude = static_cast<std::uint32_t>(exponent < 0 ? -exponent : exponent);
-  const int count = magnitude >= 100 ? 3 : 2;
+  const int count = exponentDigitCount(exponent);
   const std::uint64_t text = eightDigitText(magnitude) >> (8 * (8 - count));
   std::memcpy(out + 2, &text, 8);
 }
@@ -372,7 +375,7 @@ char* writeShortestText(char* out, const ShortestText& text, const std::uint64_t
   out[pointAt] = '.';
   store16(out + pointAt + 1, digits >> (8 * std::min(pointAt - digitsAt - 1, 15)));
   if (form == Form::scientific)
-    writeExponent(end - 2 - (leading <= -100 || leading >= 100 ? 3 : 2), leading);
+    writeExponent(end - 2 - exponentDigitCount(leading), leading);
   return end;
 }
 
