@@ -70,15 +70,10 @@ TEST(MassPropertySumPaths, AgreeForEveryCountUpToSeveralVectorWidths) {
 }
 
 TEST(MassPropertySumPaths, AgreeOnSpecialValues) {
-  const auto& edgeValues = testvalues::kIeeeEdgeValues;
   std::mt19937_64 generator(5);
-  std::uniform_int_distribution<int> which(0, std::size(edgeValues) - 1);
-  std::uniform_real_distribution<double> coordinate(-1.0, 1.0);
-  std::bernoulli_distribution special(0.2);
+  testvalues::EdgeValueMix coordinate(-1.0, 1.0, 0.2);
   for (std::uint64_t n : {1u, 2u, 3u, 5u, 8u, 13u, 64u, 257u}) {
-    const Corners corners = randomCorners(n, [&] {
-      return special(generator) ? edgeValues[which(generator)] : coordinate(generator);
-    });
+    const Corners corners = randomCorners(n, [&] { return coordinate(generator); });
     expectPathsAgree(corners, "special values, n = " + std::to_string(n));
   }
   // Subnormal and tiny coordinates only, where the products underflow.

@@ -118,12 +118,9 @@ TEST(TriangleDerivativePaths, AgreeOnRandomMeshesOfEveryCountUpToSeveralVectorWi
 }
 
 TEST(TriangleDerivativePaths, AgreeOnSpecialValues) {
-  const auto& edgeValues = testvalues::kIeeeEdgeValues;
   std::mt19937_64 generator(13);
-  std::uniform_int_distribution<int> which(0, static_cast<int>(edgeValues.size()) - 1);
-  std::uniform_real_distribution<double> coordinate(-1.0, 1.0);
-  std::bernoulli_distribution special(0.2);
-  auto pick = [&] { return special(generator) ? edgeValues[which(generator)] : coordinate(generator); };
+  testvalues::EdgeValueMix coordinate(-1.0, 1.0, 0.2);
+  auto pick = [&] { return coordinate(generator); };
   for (std::int32_t n : {1, 2, 3, 5, 8, 13, 64, 257})
     expectPathsAgree(randomMesh(n, n + 2, generator, pick), "special values, n = " + std::to_string(n));
   // Subnormal and tiny coordinates only, where the products underflow.
@@ -160,12 +157,9 @@ using Normalisation = void (*)(double*, std::int32_t, const RawIntegrals&);
 // every kind (a zero volume included); each path leaves row 0 and everything
 // past the last column as they were.
 TEST(NormalisationPaths, AgreeOnEveryColumnCountAndSpecialValues) {
-  const auto& edgeValues = testvalues::kIeeeEdgeValues;
   std::mt19937_64 generator(19);
-  std::uniform_int_distribution<int> which(0, static_cast<int>(edgeValues.size()) - 1);
   std::uniform_real_distribution<double> value(-3.0, 3.0);
-  std::bernoulli_distribution special(0.1);
-  auto pick = [&] { return special(generator) ? edgeValues[which(generator)] : value(generator); };
+  testvalues::EdgeValueMix entry(-3.0, 3.0, 0.1);
   std::vector<std::pair<const char*, Normalisation>> paths = {{"dispatched", normaliseJacobian}};
   if (cpuSupportsAvx2()) paths.push_back({"AVX2", normaliseJacobianAvx2});
   const double sentinel = -7.75;
@@ -175,7 +169,7 @@ TEST(NormalisationPaths, AgreeOnEveryColumnCountAndSpecialValues) {
       for (double& s : sums) s = value(generator);
       if (zeroVolume) sums[0] = 0.0;
       std::vector<double> raw(30 * static_cast<std::size_t>(V) + 4, sentinel);
-      for (std::size_t e = 0; e + 4 < raw.size(); ++e) raw[e] = pick();
+      for (std::size_t e = 0; e + 4 < raw.size(); ++e) raw[e] = entry(generator);
       std::vector<double> expected = raw;
       normaliseJacobianSse2(expected.data(), V, sums);
       for (std::size_t e = 0; e < raw.size(); ++e) {

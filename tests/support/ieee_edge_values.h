@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace testvalues {
 
@@ -22,6 +23,23 @@ inline constexpr std::array<double, 11> kIeeeEdgeValues = {std::numeric_limits<d
                                                            1e300,
                                                            -1e-300,
                                                            3.0};
+
+// Random inputs with the edge values mixed in: each draw is one of them with
+// probability `edgeShare`, otherwise uniform in [low, high).
+class EdgeValueMix {
+ public:
+  EdgeValueMix(double low, double high, double edgeShare) : edge_(edgeShare), plain_(low, high) {}
+
+  template <typename Generator>
+  double operator()(Generator& generator) {
+    return edge_(generator) ? kIeeeEdgeValues[which_(generator)] : plain_(generator);
+  }
+
+ private:
+  std::bernoulli_distribution edge_;
+  std::uniform_int_distribution<int> which_{0, static_cast<int>(kIeeeEdgeValues.size()) - 1};
+  std::uniform_real_distribution<double> plain_;
+};
 
 }  // namespace testvalues
 
