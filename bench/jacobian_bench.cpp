@@ -15,10 +15,10 @@
 
 #include "bench_meshes.h"
 #include "jacobian.h"
-#include "mass_property_sums.h"
 #include "triangle_derivative_paths.h"
 #include "triangle_derivatives.h"
 #include "value_clearing.h"
+#include "vector_lanes.h"
 
 namespace {
 
@@ -84,8 +84,8 @@ void BM_JacobianPass(benchmark::State& state) { runTrianglePass(state, accumulat
 void BM_JacobianPassReference(benchmark::State& state) {
   runTrianglePass(state, accumulateTriangleDerivativesReference);
 }
-void BM_JacobianPassSse2(benchmark::State& state) {
-  runTrianglePass(state, accumulateTriangleDerivativesSse2);
+void BM_JacobianPassTwoLanes(benchmark::State& state) {
+  runTrianglePass(state, accumulateTriangleDerivativesTwoLanes);
 }
 
 // What the module does after its checks: clear the outputs, the pass, the
@@ -137,17 +137,23 @@ __attribute__((always_inline)) inline double divideInLanes(std::int64_t n, const
   return total;
 }
 
-typedef double TwoDoubles __attribute__((vector_size(16)));
-typedef double FourDoubles __attribute__((vector_size(32)));
-
-double divisionFloorSse2(std::int64_t n, const double* const columns[9]) {
-  return divideInLanes<TwoDoubles, 2>(n, columns);
+double divisionFloorTwoLanes(std::int64_t n, const double* const columns[9]) {
+  return divideInLanes<DoubleLanes2, 2>(n, columns);
 }
 
+#if defined(MESHPROPS_X86_64_WIDE_PATHS)
 // Compiled for AVX2 (never FMA) like the pass's AVX2 path, and called on the
 // same condition.
 __attribute__((target("avx2"))) double divisionFloorAvx2(std::int64_t n, const double* const columns[9]) {
-  return divideInLanes<FourDoubles, 4>(n, columns);
+  return divideInLanes<DoubleLanes4, 4>(n, columns);
+}
+#endif
+
+double divisionFloor(std::int64_t n, const double* const columns[9]) {
+#if defined(MESHPROPS_X86_64_WIDE_PATHS)
+  if (cpu::supports(cpu::Extension::avx2)) return divisionFloorAvx2(n, columns);
+#endif
+  return divisionFloorTwoLanes(n, columns);
 }
 
 void BM_DivisionFloor(benchmark::State& state) {
@@ -156,9 +162,8 @@ void BM_DivisionFloor(benchmark::State& state) {
   const double* const columns[9] = {m.P0.data(),         m.P1.data(),         m.P2.data(),
                                     m.P0.data() + n,     m.P1.data() + n,     m.P2.data() + n,
                                     m.P0.data() + 2 * n, m.P1.data() + 2 * n, m.P2.data() + 2 * n};
-  const bool avx2 = cpuSupportsAvx2();
   for (auto _ : state) {
-    double total = avx2 ? divisionFloorAvx2(n, columns) : divisionFloorSse2(n, columns);
+    double total = divisionFloor(n, columns);
     benchmark::DoNotOptimize(total);
   }
   state.SetItemsProcessed(state.iterations() * n);
@@ -185,7 +190,7 @@ void BM_BlockAdditions(benchmark::State& state) {
       if (i + kAhead < n)
         for (int k = 0; k < 3; ++k) {
           const char* const bytes = reinterpret_cast<const char*>(matrix + offsets[3 * (i + kAhead) + k]);
-          for (int offset : {0, 64, 128, 192, 239}) __builtin_prefetch(bytes + offset, 1);
+          for (int offset : {0, 64, 128, 192, 239}) lanes::prefetchForWriting(bytes + offset);
         }
       for (int k = 0; k < 3; ++k) {
         double* const block = matrix + offsets[3 * i + k];
@@ -308,7 +313,7 @@ void meshSizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_JacobianPass)->Apply(meshSizesAndOrders);
 BENCHMARK(BM_JacobianPassReference)->Apply(meshSizesAndOrders);
-BENCHMARK(BM_JacobianPassSse2)->Apply(meshSizesAndOrders);
+BENCHMARK(BM_JacobianPassTwoLanes)->Apply(meshSizesAndOrders);
 BENCHMARK(BM_DivisionFloor)->Apply(meshSizes);
 BENCHMARK(BM_BlockAdditions)->Apply(meshSizesAndOrders);
 BENCHMARK(BM_JacobianModule)->Apply(meshSizesAndOrders);

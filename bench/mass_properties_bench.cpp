@@ -47,10 +47,10 @@ void BM_MassPropertiesReference(benchmark::State& state) {
   });
 }
 
-void BM_MassPropertiesSse2(benchmark::State& state) {
+void BM_MassPropertiesTwoLanes(benchmark::State& state) {
   runOverMesh(state, [](const benchmesh::Corners& c) {
     double sums[10];
-    accumulateMassPropertySumsSse2(c.n, c.P0.data(), c.P1.data(), c.P2.data(), sums);
+    accumulateMassPropertySumsTwoLanes(c.n, c.P0.data(), c.P1.data(), c.P2.data(), sums);
     benchmark::DoNotOptimize(sums);
   });
 }
@@ -78,7 +78,7 @@ void meshSizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_MassProperties)->Apply(meshSizes);
 BENCHMARK(BM_MassPropertiesReference)->Apply(meshSizes);
-BENCHMARK(BM_MassPropertiesSse2)->Apply(meshSizes);
+BENCHMARK(BM_MassPropertiesTwoLanes)->Apply(meshSizes);
 BENCHMARK(BM_ReadCornerMatrices)->Apply(meshSizes);
 
 }  // namespace

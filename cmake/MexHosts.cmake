@@ -78,8 +78,10 @@ function(meshprops_add_mex_module name)
     target_link_libraries(${target} PRIVATE meshprops_numerics ${MODULE_LINK}
                           ${MESHPROPS_OCTINTERP} ${MESHPROPS_OCTAVE_LIB})
     # -Bsymbolic binds the module's own symbols inside it, as Octave's own
-    # mex build does.
-    target_link_options(${target} PRIVATE -Wl,-Bsymbolic)
+    # mex build does where the linker has it.
+    if(NOT APPLE AND NOT WIN32)
+      target_link_options(${target} PRIVATE -Wl,-Bsymbolic)
+    endif()
     set_target_properties(${target} PROPERTIES
       OUTPUT_NAME ${name} PREFIX "" SUFFIX ".mex"
       LIBRARY_OUTPUT_DIRECTORY ${MESHPROPS_OCTAVE_MODULE_DIR})

@@ -13,12 +13,6 @@ constexpr double kOneHundredTwentieth = 0x1.1111111111111p-7;
 
 }  // namespace
 
-bool cpuSupportsAvx2() {
-  // Asked on every call rather than cached: the answer is a load of a word the
-  // runtime fills in at start-up, and the module keeps no state of its own.
-  return __builtin_cpu_supports("avx2");
-}
-
 void finishMassProperties(const double sums[10], double* out) {
   const double s0 = sums[0] * kOneSixth;
   const double s1 = sums[1] * kOneTwentyFourth;
@@ -53,9 +47,6 @@ void finishMassProperties(const double sums[10], double* out) {
 void computeMassProperties(std::uint64_t n, const double* P0, const double* P1,
                            const double* P2, double* out) {
   double sums[10];
-  if (cpuSupportsAvx2())
-    accumulateMassPropertySumsAvx2(n, P0, P1, P2, sums);
-  else
-    accumulateMassPropertySumsSse2(n, P0, P1, P2, sums);
+  cpu::fastestOf(kMassPropertySumsPaths).accumulate(n, P0, P1, P2, sums);
   finishMassProperties(sums, out);
 }

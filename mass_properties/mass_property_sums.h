@@ -6,26 +6,48 @@
 //
 // The first half runs over the triangles and leaves the ten unscaled running
 // sums U0..U9 (the integrals of 1, x, y, z, x^2, y^2, z^2, xy, yz, zx before
-// their scale factors 1/6, 1/24, 1/60, 1/120). Every path adds each triangle's
-// terms to the sums strictly in triangle order, so all paths give the same
-// bits. The second half scales the sums and forms the ten mass properties.
+// their scale factors 1/6, 1/24, 1/60, 1/120). Every path computes each
+// triangle's terms with the same operations and adds them to the sums
+// strictly in triangle order, so all paths give the same bits. The second
+// half scales the sums and forms the ten mass properties.
 
 #include <cstdint>
 
-// The faithful scalar path: one triangle at a time. The reference that every
-// other path must match bit for bit.
+#include "cpu_features.h"
+
+using MassPropertySums = void (*)(std::uint64_t n, const double* P0, const double* P1,
+                                  const double* P2, double sums[10]);
+
+// The scalar path, one triangle at a time: the reference that every other
+// path must match bit for bit.
 void accumulateMassPropertySumsReference(std::uint64_t n, const double* P0, const double* P1,
                                          const double* P2, double sums[10]);
 
-// The per-triangle terms of two (SSE2, every x86-64 CPU) or four (AVX2)
-// triangles at once, added to the sums in triangle order.
-void accumulateMassPropertySumsSse2(std::uint64_t n, const double* P0, const double* P1,
-                                    const double* P2, double sums[10]);
+// Two triangles at a time (SSE2 on x86-64, NEON on AArch64), and four in
+// AVX2.
+void accumulateMassPropertySumsTwoLanes(std::uint64_t n, const double* P0, const double* P1,
+                                        const double* P2, double sums[10]);
 void accumulateMassPropertySumsAvx2(std::uint64_t n, const double* P0, const double* P1,
                                     const double* P2, double sums[10]);
 
-// Whether this CPU runs the AVX2 path.
-bool cpuSupportsAvx2();
+struct MassPropertySumsPath {
+  const char* name;
+  cpu::Extension needs;
+  MassPropertySums accumulate;
+};
+
+// The paths this build has, widest first, ending in the reference.
+inline constexpr MassPropertySumsPath kMassPropertySumsPaths[] = {
+#if defined(MESHPROPS_X86_64_WIDE_PATHS)
+    {"AVX2", cpu::Extension::avx2, accumulateMassPropertySumsAvx2},
+#endif
+#if defined(MESHPROPS_X86_64_PATHS)
+    {"SSE2", cpu::Extension::none, accumulateMassPropertySumsTwoLanes},
+#elif defined(MESHPROPS_NEON_PATHS)
+    {"NEON", cpu::Extension::none, accumulateMassPropertySumsTwoLanes},
+#endif
+    {"scalar", cpu::Extension::none, accumulateMassPropertySumsReference},
+};
 
 // Scales the sums and writes the ten mass properties to out.
 void finishMassProperties(const double sums[10], double* out);

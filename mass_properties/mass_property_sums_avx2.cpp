@@ -1,18 +1,18 @@
-// Four triangles per step, in AVX2. This file alone is compiled with -mavx2
-// (and never -mfma, which would let the compiler fuse multiply-adds); the
-// dispatcher calls it only on CPUs that have AVX2.
-
-#include <cstdint>
-#include <cstring>
+// Four triangles per step, in AVX2. The build compiles this file alone with
+// -mavx2 (never with -mfma: -ffp-contract=off already keeps the compiler from
+// fusing, and a processor with AVX2 need not have FMA); the dispatcher runs
+// it only on processors that have AVX2.
 
 #include "mass_property_sums.h"
 
-namespace {
-typedef double FourLanes __attribute__((vector_size(32)));
-#include "mass_property_sums_lanes.inc"
-}  // namespace
+#if defined(MESHPROPS_X86_64_WIDE_PATHS)
+#if !defined(__AVX2__)
+#error "this file must be compiled with -mavx2"
+#endif
+#include "mass_property_sums_loop.h"
 
 void accumulateMassPropertySumsAvx2(std::uint64_t n, const double* P0, const double* P1,
                                     const double* P2, double sums[10]) {
-  accumulateInLanes<FourLanes, 4>(n, P0, P1, P2, sums);
+  accumulateSumsInLanes<DoubleLanes4>(n, P0, P1, P2, sums);
 }
+#endif

@@ -1,22 +1,15 @@
 #include "jacobian.h"
 
-#include "mass_property_sums.h"
 #include "normalisation_paths.h"
+#include "normalised_columns.h"
 
-namespace {
-#include "normalised_columns.inc"
-}  // namespace
-
-void normaliseJacobianSse2(double* jacobian, std::int32_t V, const RawIntegrals& sums) {
+void normaliseJacobianScalar(double* jacobian, std::int32_t V, const RawIntegrals& sums) {
   normaliseColumns(jacobian, 0, 3 * static_cast<std::int64_t>(V),
                    quotientFactors(sums[0], sums[1], sums[2], sums[3]));
 }
 
 void normaliseJacobian(double* jacobian, std::int32_t V, const RawIntegrals& sums) {
-  if (cpuSupportsAvx2())
-    normaliseJacobianAvx2(jacobian, V, sums);
-  else
-    normaliseJacobianSse2(jacobian, V, sums);
+  cpu::fastestOf(kNormalisationPaths).normalise(jacobian, V, sums);
 }
 
 void projectJacobian(const double* jacobian, std::int32_t V, const double* directions,

@@ -8,13 +8,29 @@
 
 #include <cstdint>
 
+#include "cpu_features.h"
 #include "mass_properties_types.h"
 
-// Two columns at a time, as the compiler vectorises it for SSE2, which every
-// x86-64 CPU has.
-void normaliseJacobianSse2(double* jacobian, std::int32_t V, const RawIntegrals& sums);
+using Normalisation = void (*)(double* jacobian, std::int32_t V, const RawIntegrals& sums);
 
-// Four columns at a time in AVX2, for CPUs that have it (cpuSupportsAvx2).
+// One column at a time, as the compiler vectorises it for the baseline.
+void normaliseJacobianScalar(double* jacobian, std::int32_t V, const RawIntegrals& sums);
+
+// Four columns at a time in AVX2.
 void normaliseJacobianAvx2(double* jacobian, std::int32_t V, const RawIntegrals& sums);
+
+struct NormalisationPath {
+  const char* name;
+  cpu::Extension needs;
+  Normalisation normalise;
+};
+
+// The paths this build has, widest first, ending in the scalar one.
+inline constexpr NormalisationPath kNormalisationPaths[] = {
+#if defined(MESHPROPS_X86_64_WIDE_PATHS)
+    {"AVX2", cpu::Extension::avx2, normaliseJacobianAvx2},
+#endif
+    {"scalar", cpu::Extension::none, normaliseJacobianScalar},
+};
 
 #endif

@@ -6,29 +6,52 @@
 // takes the arguments of accumulateTriangleDerivatives and has its contract.
 //
 // All paths give the same bits on the same input: the sums and every
-// derivative entry are evaluated with the same groupings, each operation
-// rounded on its own, every entry divided by its divisor in a true division,
-// and the entries added into the matrix triangle after triangle and, within a
-// triangle, row by row, coordinate by coordinate, corner by corner.
+// derivative entry are evaluated by the same templates
+// (triangle_derivative_factors.h), each operation rounded on its own, every
+// entry divided by its divisor in a true division, and the entries added into
+// the matrix triangle after triangle and, within a triangle, row by row,
+// coordinate by coordinate, corner by corner.
 
 #include <cstdint>
 
+#include "cpu_features.h"
 #include "mass_properties_types.h"
 
-// The faithful scalar pass, one triangle at a time: the reference.
+using TrianglePass = void (*)(std::int32_t n, const double* P0, const double* P1, const double* P2,
+                              const double* F, std::int32_t V, double* rawJacobian, RawIntegrals& sums);
+
+// The scalar pass, one triangle at a time: the reference.
 void accumulateTriangleDerivativesReference(std::int32_t n, const double* P0, const double* P1,
                                             const double* P2, const double* F, std::int32_t V,
                                             double* rawJacobian, RawIntegrals& sums);
 
-// The terms and derivative entries of two (SSE2, every x86-64 CPU) or four
-// (AVX2) triangles at once, divided several at a time, then added into the
-// matrix one triangle after the other. The AVX2 path runs only on CPUs that
-// have AVX2 (cpuSupportsAvx2).
-void accumulateTriangleDerivativesSse2(std::int32_t n, const double* P0, const double* P1,
-                                       const double* P2, const double* F, std::int32_t V,
-                                       double* rawJacobian, RawIntegrals& sums);
+// The terms and derivative entries of two (SSE2 on x86-64, NEON on AArch64)
+// or four (AVX2) triangles at once, divided several at a time, then added
+// into the matrix one triangle after the other.
+void accumulateTriangleDerivativesTwoLanes(std::int32_t n, const double* P0, const double* P1,
+                                           const double* P2, const double* F, std::int32_t V,
+                                           double* rawJacobian, RawIntegrals& sums);
 void accumulateTriangleDerivativesAvx2(std::int32_t n, const double* P0, const double* P1,
                                        const double* P2, const double* F, std::int32_t V,
                                        double* rawJacobian, RawIntegrals& sums);
+
+struct TrianglePassPath {
+  const char* name;
+  cpu::Extension needs;
+  TrianglePass accumulate;
+};
+
+// The paths this build has, widest first, ending in the reference.
+inline constexpr TrianglePassPath kTrianglePassPaths[] = {
+#if defined(MESHPROPS_X86_64_WIDE_PATHS)
+    {"AVX2", cpu::Extension::avx2, accumulateTriangleDerivativesAvx2},
+#endif
+#if defined(MESHPROPS_X86_64_PATHS)
+    {"SSE2", cpu::Extension::none, accumulateTriangleDerivativesTwoLanes},
+#elif defined(MESHPROPS_NEON_PATHS)
+    {"NEON", cpu::Extension::none, accumulateTriangleDerivativesTwoLanes},
+#endif
+    {"scalar", cpu::Extension::none, accumulateTriangleDerivativesReference},
+};
 
 #endif

@@ -1,13 +1,9 @@
 #include "triangle_derivatives.h"
 
-#include "mass_property_sums.h"
 #include "triangle_derivative_paths.h"
 
 void accumulateTriangleDerivatives(std::int32_t n, const double* P0, const double* P1,
                                    const double* P2, const double* F, std::int32_t V,
                                    double* rawJacobian, RawIntegrals& sums) {
-  if (cpuSupportsAvx2())
-    accumulateTriangleDerivativesAvx2(n, P0, P1, P2, F, V, rawJacobian, sums);
-  else
-    accumulateTriangleDerivativesSse2(n, P0, P1, P2, F, V, rawJacobian, sums);
+  cpu::fastestOf(kTrianglePassPaths).accumulate(n, P0, P1, P2, F, V, rawJacobian, sums);
 }

@@ -22,7 +22,10 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+#include "integer_bits.h"
+
+#if defined(__SSE2__) && !defined(MESHPROPS_PORTABLE)
+#define MESHPROPS_SSE2_DIGITS 1
 #include <emmintrin.h>
 #endif
 
@@ -61,7 +64,7 @@ inline int decimalDigitCount(std::uint64_t value) {
   // count or one less. Setting the lowest bit makes 0 count as one digit and
   // changes no other count (no power of ten above 1 is odd).
   const std::uint64_t nonzero = value | 1;
-  const int bits = 64 - __builtin_clzll(nonzero);
+  const int bits = 64 - bitops::leadingZeros(nonzero);
   const int estimate = (bits * 1233) >> 12;
   return estimate + (nonzero >= kPowersOfTen[estimate] ? 1 : 0);
 }
@@ -81,10 +84,10 @@ inline std::uint64_t eightDigitText(std::uint32_t value) {
   return ones + 0x3030303030303030ull;
 }
 
-using Uint128 = unsigned __int128;
+using bitops::Uint128;
 
 inline Uint128 eightDigitTexts(std::uint32_t a, std::uint32_t b) {
-#if defined(__SSE2__)
+#if defined(MESHPROPS_SSE2_DIGITS)
   // The same three rounds as eightDigitText, on both values in the two 64-bit
   // lanes of one register: 32-bit lanes by multiplying with the reciprocal
   // of 10^4 (exact for every 32-bit value), 16-bit lanes with those of 100

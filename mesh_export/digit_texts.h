@@ -9,22 +9,37 @@
 // the first digit. Requires every value below 10^8.
 //
 // Four numbers at a time in AVX2 where the processor has it, else two at a
-// time in SSE2; the choice is made on every call, and the texts are the
-// same either way.
+// time (in SSE2 where the build has it); the choice is made on every call,
+// and the texts are the same either way.
 
 #include <cstddef>
 #include <cstdint>
+
+#include "cpu_features.h"
 
 namespace meshtext {
 
 void eightDigitTextsOf(const std::uint32_t* values, std::size_t count, std::uint64_t* texts);
 
-// The two paths, for the dispatcher and the tests: texts for the first
-// count - count % 4 (AVX2) or count - count % 2 (SSE2) values; the caller
-// converts the rest.
+// The paths, for the dispatcher and the tests: each converts the first
+// count - count % step values; the caller converts the rest.
 void eightDigitTextsOfAvx2(const std::uint32_t* values, std::size_t count, std::uint64_t* texts);
-void eightDigitTextsOfSse2(const std::uint32_t* values, std::size_t count, std::uint64_t* texts);
-bool cpuHasAvx2();
+void eightDigitTextsInPairs(const std::uint32_t* values, std::size_t count, std::uint64_t* texts);
+
+struct DigitTextsPath {
+  const char* name;
+  cpu::Extension needs;
+  void (*convert)(const std::uint32_t* values, std::size_t count, std::uint64_t* texts);
+  std::size_t step;
+};
+
+// The paths this build has, widest first.
+inline constexpr DigitTextsPath kDigitTextsPaths[] = {
+#if defined(MESHPROPS_X86_64_WIDE_PATHS)
+    {"AVX2", cpu::Extension::avx2, eightDigitTextsOfAvx2, 4},
+#endif
+    {"pairs", cpu::Extension::none, eightDigitTextsInPairs, 2},
+};
 
 }  // namespace meshtext
 

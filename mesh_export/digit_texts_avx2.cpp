@@ -1,9 +1,13 @@
-// Four numbers per step, in AVX2. This file alone is compiled with -mavx2;
-// the dispatcher calls it only on processors that have AVX2.
-
-#include <immintrin.h>
+// Four numbers per step, in AVX2. The build compiles this file alone with
+// -mavx2; the dispatcher runs it only on processors that have AVX2.
 
 #include "digit_texts.h"
+
+#if defined(MESHPROPS_X86_64_WIDE_PATHS)
+#if !defined(__AVX2__)
+#error "this file must be compiled with -mavx2"
+#endif
+#include <immintrin.h>
 
 namespace meshtext {
 
@@ -33,3 +37,4 @@ void eightDigitTextsOfAvx2(const std::uint32_t* values, std::size_t count, std::
 }
 
 }  // namespace meshtext
+#endif

@@ -162,7 +162,7 @@ char* putLongCorner(char* text, std::int64_t number) {
 inline char* putShortCorner(char* text, std::uint64_t eightDigits) {
   const std::uint64_t digitValues = eightDigits - 0x3030303030303030ull;
   // The last digit counts as not zero, so that 0 keeps one digit.
-  const int zeroBits = __builtin_ctzll(digitValues | (std::uint64_t{1} << 56)) & ~7;
+  const int zeroBits = bitops::trailingZeros(digitValues | (std::uint64_t{1} << 56)) & ~7;
   const std::uint64_t digits = eightDigits >> zeroBits;
   text[0] = ' ';
   std::memcpy(text + 1, &digits, 8);

@@ -14,10 +14,9 @@
 #include "bits.h"
 #include "mass_properties.h"
 #include "ieee_edge_values.h"
+#include "kernel_paths.h"
 
 namespace {
-
-using SumsPath = void (*)(std::uint64_t, const double*, const double*, const double*, double*);
 
 struct Corners {
   std::uint64_t n;
@@ -43,42 +42,57 @@ void expectSameBits(const double* expected, const double* actual, int count, con
   }
 }
 
-void expectPathsAgree(const Corners& c, const std::string& what) {
-  double reference[10];
-  accumulateMassPropertySumsReference(c.n, c.P0.data(), c.P1.data(), c.P2.data(), reference);
-
-  std::vector<std::pair<const char*, SumsPath>> paths = {{"SSE2", accumulateMassPropertySumsSse2}};
-  if (cpuSupportsAvx2()) paths.push_back({"AVX2", accumulateMassPropertySumsAvx2});
-  for (const auto& [name, path] : paths) {
-    double sums[10];
-    path(c.n, c.P0.data(), c.P1.data(), c.P2.data(), sums);
-    expectSameBits(reference, sums, 10, what + ", " + name);
+class MassPropertySumPaths : public testing::TestWithParam<MassPropertySumsPath> {
+ protected:
+  void SetUp() override {
+    if (!cpu::supports(GetParam().needs)) GTEST_SKIP() << "this processor has no " << cpu::nameOf(GetParam().needs);
   }
 
-  double expected[10], dispatched[10];
-  finishMassProperties(reference, expected);
-  computeMassProperties(c.n, c.P0.data(), c.P1.data(), c.P2.data(), dispatched);
-  expectSameBits(expected, dispatched, 10, what + ", dispatched");
-}
+  void expectAgrees(const Corners& c, const std::string& what) {
+    double reference[10], sums[10];
+    accumulateMassPropertySumsReference(c.n, c.P0.data(), c.P1.data(), c.P2.data(), reference);
+    GetParam().accumulate(c.n, c.P0.data(), c.P1.data(), c.P2.data(), sums);
+    expectSameBits(reference, sums, 10, what);
+  }
+};
 
-TEST(MassPropertySumPaths, AgreeForEveryCountUpToSeveralVectorWidths) {
+TEST_P(MassPropertySumPaths, AgreeForEveryCountUpToSeveralVectorWidths) {
   std::mt19937_64 generator(3);
   std::uniform_real_distribution<double> coordinate(-2.0, 2.0);
   for (std::uint64_t n = 0; n <= 17; ++n)
-    expectPathsAgree(randomCorners(n, [&] { return coordinate(generator); }), "n = " + std::to_string(n));
-  expectPathsAgree(randomCorners(1001, [&] { return coordinate(generator); }), "n = 1001");
+    expectAgrees(randomCorners(n, [&] { return coordinate(generator); }), "n = " + std::to_string(n));
+  expectAgrees(randomCorners(1001, [&] { return coordinate(generator); }), "n = 1001");
 }
 
-TEST(MassPropertySumPaths, AgreeOnSpecialValues) {
+TEST_P(MassPropertySumPaths, AgreeOnSpecialValues) {
   std::mt19937_64 generator(5);
   testvalues::EdgeValueMix coordinate(-1.0, 1.0, 0.2);
   for (std::uint64_t n : {1u, 2u, 3u, 5u, 8u, 13u, 64u, 257u}) {
     const Corners corners = randomCorners(n, [&] { return coordinate(generator); });
-    expectPathsAgree(corners, "special values, n = " + std::to_string(n));
+    expectAgrees(corners, "special values, n = " + std::to_string(n));
   }
   // Subnormal and tiny coordinates only, where the products underflow.
   std::uniform_real_distribution<double> tiny(-0x1p-1000, 0x1p-1000);
-  expectPathsAgree(randomCorners(37, [&] { return tiny(generator); }), "tiny coordinates");
+  expectAgrees(randomCorners(37, [&] { return tiny(generator); }), "tiny coordinates");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, MassPropertySumPaths, testing::ValuesIn(pathsBesideTheReference(kMassPropertySumsPaths)),
+                         [](const auto& info) { return pathTestName(info.param.name); });
+// A build with the scalar path alone has no other path to compare.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(MassPropertySumPaths);
+
+// The kernel runs the fastest path this processor has, whichever it is.
+TEST(MassPropertySumsDispatch, GivesTheReferenceBits) {
+  std::mt19937_64 generator(7);
+  testvalues::EdgeValueMix coordinate(-1.0, 1.0, 0.05);
+  for (std::uint64_t n : {0u, 1u, 7u, 100u}) {
+    const Corners c = randomCorners(n, [&] { return coordinate(generator); });
+    double sums[10], expected[10], dispatched[10];
+    accumulateMassPropertySumsReference(c.n, c.P0.data(), c.P1.data(), c.P2.data(), sums);
+    finishMassProperties(sums, expected);
+    computeMassProperties(c.n, c.P0.data(), c.P1.data(), c.P2.data(), dispatched);
+    expectSameBits(expected, dispatched, 10, "n = " + std::to_string(n));
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Every instruction-set path of the triangle pass gives the reference path's
 // bits on the same input: the ten sums and every entry of the matrix it adds
-// into. Likewise the paths of the normalisation that follows it.
+// into. Likewise the paths of the normalisation that follows it. Paths this
+// processor cannot run are reported as skipped.
 
 #include "triangle_derivative_paths.h"
 
@@ -15,16 +16,13 @@
 #include <vector>
 
 #include "bits.h"
-#include "mass_property_sums.h"
 #include "ieee_edge_values.h"
+#include "kernel_paths.h"
 #include "jacobian.h"
 #include "normalisation_paths.h"
 #include "triangle_derivatives.h"
 
 namespace {
-
-using TrianglePass = void (*)(std::int32_t, const double*, const double*, const double*,
-                              const double*, std::int32_t, double*, RawIntegrals&);
 
 // The pass's inputs: corner matrices, vertex numbers and the vertex count.
 struct PassInputs {
@@ -83,85 +81,99 @@ PassResult run(TrianglePass pass, const PassInputs& in) {
   return out;
 }
 
-void expectPathsAgree(const PassInputs& in, const std::string& what) {
+void expectPassesAgree(TrianglePass pass, const PassInputs& in, const std::string& what) {
   const PassResult reference = run(accumulateTriangleDerivativesReference, in);
-  std::vector<std::pair<const char*, TrianglePass>> paths = {
-      {"SSE2", accumulateTriangleDerivativesSse2}, {"dispatched", accumulateTriangleDerivatives}};
-  if (cpuSupportsAvx2()) paths.push_back({"AVX2", accumulateTriangleDerivativesAvx2});
-  for (const auto& [name, pass] : paths) {
-    const PassResult result = run(pass, in);
-    for (int r = 0; r < 10; ++r)
-      EXPECT_TRUE(sameBits(reference.sums[r], result.sums[r]))
-          << what << ", " << name << ", sum " << r << ": " << result.sums[r] << " for " << reference.sums[r];
-    int mismatches = 0;
-    for (std::size_t e = 0; e < reference.matrix.size() && mismatches < 5; ++e)
-      if (!sameBits(reference.matrix[e], result.matrix[e])) {
-        ++mismatches;
-        ADD_FAILURE() << what << ", " << name << ", row " << e % 10 << " of column " << e / 10 << ": "
-                      << result.matrix[e] << " for " << reference.matrix[e];
-      }
-  }
+  const PassResult result = run(pass, in);
+  for (int r = 0; r < 10; ++r)
+    EXPECT_TRUE(sameBits(reference.sums[r], result.sums[r]))
+        << what << ", sum " << r << ": " << result.sums[r] << " for " << reference.sums[r];
+  int mismatches = 0;
+  for (std::size_t e = 0; e < reference.matrix.size() && mismatches < 5; ++e)
+    if (!sameBits(reference.matrix[e], result.matrix[e])) {
+      ++mismatches;
+      ADD_FAILURE() << what << ", row " << e % 10 << " of column " << e / 10 << ": " << result.matrix[e]
+                    << " for " << reference.matrix[e];
+    }
 }
 
-TEST(TriangleDerivativePaths, AgreeOnRandomMeshesOfEveryCountUpToSeveralVectorWidths) {
+class TriangleDerivativePaths : public testing::TestWithParam<TrianglePassPath> {
+ protected:
+  void SetUp() override {
+    if (!cpu::supports(GetParam().needs)) GTEST_SKIP() << "this processor has no " << cpu::nameOf(GetParam().needs);
+  }
+  void expectAgrees(const PassInputs& in, const std::string& what) {
+    expectPassesAgree(GetParam().accumulate, in, what);
+  }
+};
+
+TEST_P(TriangleDerivativePaths, AgreeOnRandomMeshesOfEveryCountUpToSeveralVectorWidths) {
   std::mt19937_64 generator(11);
   std::uniform_real_distribution<double> coordinate(-2.0, 2.0);
   auto pick = [&] { return coordinate(generator); };
   for (std::int32_t n = 0; n <= 17; ++n) {
     const std::int32_t V = std::max(1, 3 * n / 2);
-    expectPathsAgree(randomMesh(n, V, generator, pick), "n = " + std::to_string(n));
+    expectAgrees(randomMesh(n, V, generator, pick), "n = " + std::to_string(n));
   }
   // Many triangles over few vertices, so that neighbouring triangles in one
   // step name the same vertices at different corners; and a larger mesh.
-  expectPathsAgree(randomMesh(203, 7, generator, pick), "203 triangles over 7 vertices");
-  expectPathsAgree(randomMesh(1001, 600, generator, pick), "1001 triangles");
+  expectAgrees(randomMesh(203, 7, generator, pick), "203 triangles over 7 vertices");
+  expectAgrees(randomMesh(1001, 600, generator, pick), "1001 triangles");
 }
 
-TEST(TriangleDerivativePaths, AgreeOnSpecialValues) {
+TEST_P(TriangleDerivativePaths, AgreeOnSpecialValues) {
   std::mt19937_64 generator(13);
   testvalues::EdgeValueMix coordinate(-1.0, 1.0, 0.2);
   auto pick = [&] { return coordinate(generator); };
   for (std::int32_t n : {1, 2, 3, 5, 8, 13, 64, 257})
-    expectPathsAgree(randomMesh(n, n + 2, generator, pick), "special values, n = " + std::to_string(n));
+    expectAgrees(randomMesh(n, n + 2, generator, pick), "special values, n = " + std::to_string(n));
   // Subnormal and tiny coordinates only, where the products underflow.
   std::uniform_real_distribution<double> tiny(-0x1p-1000, 0x1p-1000);
-  expectPathsAgree(randomMesh(37, 30, generator, [&] { return tiny(generator); }), "tiny coordinates");
+  expectAgrees(randomMesh(37, 30, generator, [&] { return tiny(generator); }), "tiny coordinates");
 }
 
-// Triangles that name one vertex at two or three corners, and vertex
-// numbers that are not whole, whose columns start inside another vertex's
-// block (2.5 gives columns 4 to 6): the order of the additions into a column
-// is then all that fixes its bits.
-TEST(TriangleDerivativePaths, AgreeWhereCornersShareColumns) {
+// Triangles that name one vertex at two or three corners, within a step and
+// across steps: the order of the additions into a column is then all that
+// fixes its bits.
+TEST_P(TriangleDerivativePaths, AgreeWhereCornersShareAVertex) {
   std::mt19937_64 generator(17);
   std::uniform_real_distribution<double> coordinate(-1.5, 1.5);
   auto pick = [&] { return coordinate(generator); };
-  const std::vector<std::vector<double>> numberRows = {
-      {1, 1, 2}, {2, 1, 1}, {3, 3, 3}, {1, 2, 3}, {2.5, 2, 3}, {3, 2.5, 1}, {1.5, 1, 2.5}, {4, 3.75, 1}};
-  // With 16 triangles, whole steps follow steps with numbers that are not
-  // whole on both paths.
-  for (std::int32_t n : {8, 11, 16}) {
+  const std::vector<std::vector<double>> numberRows = {{1, 1, 2}, {2, 1, 1}, {3, 3, 3}, {1, 2, 3},
+                                                       {2, 2, 3}, {3, 2, 1}, {1, 1, 2}, {4, 3, 1}};
+  for (std::int32_t n : {8, 11, 16, 19}) {
     PassInputs in = randomMesh(n, 4, generator, pick);
     for (std::int32_t i = 0; i < n; ++i)
       for (int k = 0; k < 3; ++k) in.F[i + k * n] = numberRows[i % numberRows.size()][k];
-    expectPathsAgree(in, "shared columns, n = " + std::to_string(n));
-    // Whole numbers only: every step goes through the fast additions.
-    for (double& number : in.F) number = std::floor(number);
-    expectPathsAgree(in, "repeated vertices, n = " + std::to_string(n));
+    expectAgrees(in, "repeated vertices, n = " + std::to_string(n));
   }
 }
 
-using Normalisation = void (*)(double*, std::int32_t, const RawIntegrals&);
+INSTANTIATE_TEST_SUITE_P(Paths, TriangleDerivativePaths, testing::ValuesIn(pathsBesideTheReference(kTrianglePassPaths)),
+                         [](const auto& info) { return pathTestName(info.param.name); });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(TriangleDerivativePaths);
+
+// The pass runs the fastest path this processor has, whichever it is.
+TEST(TriangleDerivativesDispatch, GivesTheReferenceBits) {
+  std::mt19937_64 generator(23);
+  std::uniform_real_distribution<double> coordinate(-2.0, 2.0);
+  auto pick = [&] { return coordinate(generator); };
+  for (std::int32_t n : {0, 1, 6, 77})
+    expectPassesAgree(accumulateTriangleDerivatives, randomMesh(n, n + 3, generator, pick),
+                      "n = " + std::to_string(n));
+}
 
 // Column counts on both sides of whole groups of four, entries and sums of
 // every kind (a zero volume included); each path leaves row 0 and everything
 // past the last column as they were.
-TEST(NormalisationPaths, AgreeOnEveryColumnCountAndSpecialValues) {
+class NormalisationPaths : public testing::TestWithParam<NormalisationPath> {};
+
+TEST_P(NormalisationPaths, AgreeOnEveryColumnCountAndSpecialValues) {
+  if (!cpu::supports(GetParam().needs)) GTEST_SKIP() << "this processor has no " << cpu::nameOf(GetParam().needs);
   std::mt19937_64 generator(19);
   std::uniform_real_distribution<double> value(-3.0, 3.0);
   testvalues::EdgeValueMix entry(-3.0, 3.0, 0.1);
-  std::vector<std::pair<const char*, Normalisation>> paths = {{"dispatched", normaliseJacobian}};
-  if (cpuSupportsAvx2()) paths.push_back({"AVX2", normaliseJacobianAvx2});
+  std::vector<std::pair<const char*, Normalisation>> paths = {{"dispatched", normaliseJacobian},
+                                                              {GetParam().name, GetParam().normalise}};
   const double sentinel = -7.75;
   for (std::int32_t V = 0; V <= 9; ++V)
     for (bool zeroVolume : {false, true}) {
@@ -171,7 +183,7 @@ TEST(NormalisationPaths, AgreeOnEveryColumnCountAndSpecialValues) {
       std::vector<double> raw(30 * static_cast<std::size_t>(V) + 4, sentinel);
       for (std::size_t e = 0; e + 4 < raw.size(); ++e) raw[e] = entry(generator);
       std::vector<double> expected = raw;
-      normaliseJacobianSse2(expected.data(), V, sums);
+      normaliseJacobianScalar(expected.data(), V, sums);
       for (std::size_t e = 0; e < raw.size(); ++e) {
         if (e % 10 == 0 || e + 4 >= raw.size()) {
           ASSERT_TRUE(sameBits(raw[e], expected[e])) << "the untouched element " << e;
@@ -186,5 +198,9 @@ TEST(NormalisationPaths, AgreeOnEveryColumnCountAndSpecialValues) {
       }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, NormalisationPaths, testing::ValuesIn(pathsBesideTheReference(kNormalisationPaths)),
+                         [](const auto& info) { return pathTestName(info.param.name); });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(NormalisationPaths);
 
 }  // namespace

@@ -4,12 +4,12 @@
 
 #include "decimal_digits.h"
 #include "digit_texts.h"
+#include "kernel_paths.h"
 
 #include <gtest/gtest.h>
 
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -53,32 +53,36 @@ TEST(DigitTexts, EightDigitWordsOneAndTwoAtATime) {
 }
 
 // Every path over every count from 0 to 9, so that each leaves its rest to
-// the caller correctly, and over the full list.
-TEST(DigitTexts, ManyAtATimeOnEveryPath) {
+// the caller correctly, and over the full list; the dispatcher, which
+// converts every value, as a path of step 1.
+class DigitTextsPaths : public testing::TestWithParam<meshtext::DigitTextsPath> {};
+
+TEST_P(DigitTextsPaths, ConvertTheirPartOfEveryCount) {
+  const meshtext::DigitTextsPath& path = GetParam();
+  if (!cpu::supports(path.needs)) GTEST_SKIP() << "this processor has no " << cpu::nameOf(path.needs);
   const std::vector<std::uint32_t> values = eightDigitValues();
-  using Path = void (*)(const std::uint32_t*, std::size_t, std::uint64_t*);
-  struct Named {
-    const char* name;
-    Path convert;
-    std::size_t step;
-  };
-  std::vector<Named> paths = {{"dispatched", meshtext::eightDigitTextsOf, 1},
-                              {"SSE2", meshtext::eightDigitTextsOfSse2, 2}};
-  if (meshtext::cpuHasAvx2()) paths.push_back({"AVX2", meshtext::eightDigitTextsOfAvx2, 4});
   const std::uint64_t untouched = 0x5858585858585858;  // "XXXXXXXX"
-  for (const Named& path : paths) {
-    for (std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{4},
-                              std::size_t{5}, std::size_t{6}, std::size_t{7}, std::size_t{9}, values.size()}) {
-      std::vector<std::uint64_t> texts(count + 1, untouched);
-      path.convert(values.data() + 3, count, texts.data());
-      const std::size_t converted = count - count % path.step;
-      for (std::size_t i = 0; i < converted; ++i)
-        ASSERT_EQ(wordText(texts[i]), paddedText(values[3 + i])) << path.name << ", " << count << " values";
-      for (std::size_t i = converted; i <= count; ++i)
-        ASSERT_EQ(texts[i], untouched) << path.name << " wrote past its part, " << count << " values";
-    }
+  for (std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{4},
+                            std::size_t{5}, std::size_t{6}, std::size_t{7}, std::size_t{9}, values.size()}) {
+    std::vector<std::uint64_t> texts(count + 1, untouched);
+    path.convert(values.data() + 3, count, texts.data());
+    const std::size_t converted = count - count % path.step;
+    for (std::size_t i = 0; i < converted; ++i)
+      ASSERT_EQ(wordText(texts[i]), paddedText(values[3 + i])) << path.name << ", " << count << " values";
+    for (std::size_t i = converted; i <= count; ++i)
+      ASSERT_EQ(texts[i], untouched) << path.name << " wrote past its part, " << count << " values";
   }
 }
+
+std::vector<meshtext::DigitTextsPath> digitTextsPathsAndDispatcher() {
+  std::vector<meshtext::DigitTextsPath> paths(std::begin(meshtext::kDigitTextsPaths),
+                                              std::end(meshtext::kDigitTextsPaths));
+  paths.push_back({"dispatched", cpu::Extension::none, meshtext::eightDigitTextsOf, 1});
+  return paths;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, DigitTextsPaths, testing::ValuesIn(digitTextsPathsAndDispatcher()),
+                         [](const auto& info) { return pathTestName(info.param.name); });
 
 TEST(DigitTexts, DecimalTextAndDigitCount) {
   std::vector<std::uint64_t> values = {0, ~std::uint64_t{0}};

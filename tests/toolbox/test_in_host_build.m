@@ -1,16 +1,18 @@
-function test_in_host_build ()
-% TEST_IN_HOST_BUILD  Builds the four modules with the toolbox's in-host build
-% script into a fresh folder, then calls each built module once from there.
+function test_in_host_build (modules)
+% TEST_IN_HOST_BUILD  Builds the modules with the toolbox's in-host build
+% script into a fresh folder, checks that every module named in modules (a
+% cell array of names) is there beside its help file, then calls each built
+% module once from there.
   folder = tempname ();
   cleanup = onCleanup (@() remove_folder (folder));
   build_meshprops (folder);
-  for name = {'mass_properties', 'mass_properties_jacobian', 'export_wavefront', 'export_geomfile'}
+  for name = modules
     assert (isfile (fullfile (folder, [name{1} '.mex'])), ['no module ' name{1}]);
     assert (isfile (fullfile (folder, [name{1} '.m'])), ['no help file for ' name{1}]);
   end
   addpath (folder);
   unwind_protect
-    for name = {'mass_properties', 'mass_properties_jacobian', 'export_wavefront', 'export_geomfile'}
+    for name = modules
       assert (strcmp (which (name{1}), fullfile (folder, [name{1} '.mex'])));
     end
     call_each_module ();
@@ -18,4 +20,3 @@ function test_in_host_build ()
     rmpath (folder);
   end_unwind_protect
 end
-

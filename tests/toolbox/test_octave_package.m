@@ -1,6 +1,7 @@
-function test_octave_package (tarball)
+function test_octave_package (tarball, modules)
 % TEST_OCTAVE_PACKAGE  Installs the Octave package into a temporary prefix as a
-% user would, loads it, calls all four modules and finds their help, then
+% user would, loads it, calls the modules (a cell array of their names) and
+% finds their help, runs the demo from the installed package alone, then
 % uninstalls it.
   root = tempname ();
   mkdir (root);
@@ -11,7 +12,7 @@ function test_octave_package (tarball)
   pkg ('install', tarball);
   pkg ('load', 'meshprops');
   installed = fullfile (root, 'packages');
-  for name = {'mass_properties', 'mass_properties_jacobian', 'export_wavefront', 'export_geomfile'}
+  for name = modules
     module = which (name{1});
     assert (strncmp (module, installed, numel (installed)), [name{1} ' resolves to ' module]);
     assert (strcmp (module(end-3:end), '.mex'), [name{1} ' resolves to ' module]);
@@ -19,10 +20,13 @@ function test_octave_package (tarball)
     assert (! isempty (strfind (text, upper (name{1}))), ['no help text for ' name{1}]);
   end
   call_each_module ();
+  % Everything the demo calls must come with the package.
+  demo = which ('meshprops_demo');
+  assert (strncmp (demo, installed, numel (installed)), ['meshprops_demo resolves to ' demo]);
+  check_demo (fullfile (root, 'demo'));
 
   pkg ('unload', 'meshprops');
   pkg ('uninstall', 'meshprops');
   assert (isempty (pkg ('list')));
   assert (isempty (which ('mass_properties')));
 end
-

@@ -1,11 +1,19 @@
-// The quotient rule for the Jacobian's columns, shared by the instruction-set
-// paths of normaliseJacobian.
+#ifndef MESHPROPS_NORMALISED_COLUMNS_H
+#define MESHPROPS_NORMALISED_COLUMNS_H
+
+// The quotient rule for the Jacobian's columns, written once for every path
+// of normaliseJacobian: T is double or a vector of doubles (vector_lanes.h)
+// with one column per lane; every operation is the same lane by lane,
+// rounded on its own, so every path gives the same bits.
 //
-// Each path's file includes this inside an unnamed namespace, so that its
-// copy is compiled for its own instruction set and stays private to that file.
-// T is double or a GCC vector of doubles (one column per lane); every
-// operation is the same lane by lane, rounded on its own, so every path gives
-// the same bits.
+// In an unnamed namespace, like everything an instruction-set path compiles
+// for itself (vector_lanes.h says why).
+
+#include <cstdint>
+
+#include "mass_properties_types.h"
+
+namespace {
 
 // With Q0 = S0^2 as the common denominator, the quotient rule needs only these
 // squares and doubled products of the volume and first moments; the second
@@ -53,3 +61,7 @@ inline void normaliseColumns(double* jacobian, std::int64_t first, std::int64_t 
     for (int e = 1; e < 10; ++e) column[e] = out[e];
   }
 }
+
+}  // namespace
+
+#endif

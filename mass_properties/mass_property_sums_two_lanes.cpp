@@ -1,0 +1,13 @@
+// Two triangles per step: SSE2 on x86-64, NEON on AArch64, the baseline of
+// either.
+
+#include "mass_property_sums.h"
+
+#if defined(MESHPROPS_VECTOR_PATHS)
+#include "mass_property_sums_loop.h"
+
+void accumulateMassPropertySumsTwoLanes(std::uint64_t n, const double* P0, const double* P1,
+                                        const double* P2, double sums[10]) {
+  accumulateSumsInLanes<DoubleLanes2>(n, P0, P1, P2, sums);
+}
+#endif
