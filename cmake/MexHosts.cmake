@@ -10,7 +10,8 @@
 #              also uses. Not testable on machines without MATLAB.
 #
 # Sanitizer builds build the in-process variant only: a sanitized module cannot
-# be loaded into an unsanitized host process.
+# be loaded into an unsanitized host process; so do cross builds, whose
+# modules the build machine's Octave could not load.
 
 set(MESHPROPS_INPROCESS_MODULE_DIR ${CMAKE_BINARY_DIR}/inprocess)
 set(MESHPROPS_OCTAVE_MODULE_DIR ${CMAKE_BINARY_DIR}/octave)
@@ -21,7 +22,7 @@ set(MESHPROPS_INSTALL_DIR meshprops CACHE STRING
     "Folder under the install prefix that receives the modules and help files")
 
 set(MESHPROPS_HAVE_OCTAVE OFF)
-if(MESHPROPS_WITH_OCTAVE AND NOT MESHPROPS_SANITIZE)
+if(MESHPROPS_WITH_OCTAVE AND NOT MESHPROPS_SANITIZE AND NOT CMAKE_CROSSCOMPILING)
   find_program(MESHPROPS_MKOCTFILE mkoctfile)
   find_program(MESHPROPS_OCTAVE_CLI NAMES octave-cli octave)
   if(MESHPROPS_MKOCTFILE AND MESHPROPS_OCTAVE_CLI)
@@ -45,7 +46,7 @@ if(MESHPROPS_WITH_OCTAVE AND NOT MESHPROPS_SANITIZE)
 endif()
 
 set(MESHPROPS_HAVE_MATLAB OFF)
-if(MESHPROPS_WITH_MATLAB AND NOT MESHPROPS_SANITIZE)
+if(MESHPROPS_WITH_MATLAB AND NOT MESHPROPS_SANITIZE AND NOT CMAKE_CROSSCOMPILING)
   find_package(Matlab QUIET COMPONENTS MX_LIBRARY)
   if(Matlab_FOUND)
     set(MESHPROPS_HAVE_MATLAB ON)
@@ -98,6 +99,15 @@ function(meshprops_add_mex_module name)
     matlab_add_mex(NAME ${target} MODULE SRC ${MODULE_SOURCES} OUTPUT_NAME ${name}
                    LINK_TO meshprops_numerics ${MODULE_LINK} R2017b)
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/host)
+    # MATLAB's loader looks for mexFunction and, from R2016b on, for
+    # mexfilerequiredapiversion, which matlab_add_mex compiles in from
+    # MATLAB's own version file. The project's hidden visibility would hide
+    # the latter in the releases for which matlab_add_mex does not turn it
+    # back to default itself; the export list matlab_add_mex gives the linker
+    # (a version script, an exported-symbols list or /EXPORT) keeps every
+    # other symbol inside the module.
+    set_target_properties(${target} PROPERTIES
+      CXX_VISIBILITY_PRESET default C_VISIBILITY_PRESET default VISIBILITY_INLINES_HIDDEN OFF)
     install(TARGETS ${target} LIBRARY DESTINATION ${MESHPROPS_INSTALL_DIR})
   endif()
 

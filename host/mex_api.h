@@ -14,9 +14,13 @@
 // Modules are built with hidden visibility; declaring the host's operations
 // and mexFunction with default visibility leaves mexFunction the one symbol
 // the module exports.
+#if defined(__GNUC__)
 #pragma GCC visibility push(default)
 #include <mex.h>
 #pragma GCC visibility pop
+#else
+#include <mex.h>
+#endif
 #endif
 
 #endif

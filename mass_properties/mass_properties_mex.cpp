@@ -25,8 +25,8 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   const double* P1 = mxGetPr(prhs[1]);
   const double* P2 = mxGetPr(prhs[2]);
 
-  // The result exists before any shape check, so a caller always finds it in
-  // the first slot; on an error the host reclaims it with the failed call.
+  // The result is created before the shape checks; when one fails, the call
+  // ends in an error and the host reclaims it with the failed call.
   plhs[0] = mxCreateDoubleMatrix(10, 1, mxREAL);
   double* result = mxGetPr(plhs[0]);
 

@@ -173,9 +173,10 @@ void accumulateInLanes(std::int32_t n, const double* P0, const double* P1, const
   // triangles; the padding lanes are computed but never added, and their
   // vertex number 1 keeps every offset inside the matrix.
   auto lanesOf = [count](const double* column, std::int64_t row, double padding) {
-    if (row + kLanes <= count) return lanes::load<Vec>(column + row);
-    double padded[kLanes];
-    for (int l = 0; l < kLanes; ++l) padded[l] = row + l < count ? column[row + l] : padding;
+    constexpr int kWidth = lanes::kCount<Vec>;
+    if (row + kWidth <= count) return lanes::load<Vec>(column + row);
+    double padded[kWidth];
+    for (int l = 0; l < kWidth; ++l) padded[l] = row + l < count ? column[row + l] : padding;
     return lanes::load<Vec>(padded);
   };
 

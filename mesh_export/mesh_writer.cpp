@@ -174,7 +174,8 @@ inline bool isShort(std::int64_t number) { return static_cast<std::uint64_t>(num
 // Two corners: both converted at once when neither needs a sign or more
 // than eight digits.
 inline char* putCornerPair(char* text, std::int64_t a, std::int64_t b) {
-  if (!(isShort(a) & isShort(b))) return putLongCorner(putLongCorner(text, a), b);
+  const bool aShort = isShort(a), bShort = isShort(b);
+  if (!(aShort & bShort)) return putLongCorner(putLongCorner(text, a), b);
   const Uint128 digits = eightDigitTexts(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b));
   text = putShortCorner(text, static_cast<std::uint64_t>(digits));
   return putShortCorner(text, static_cast<std::uint64_t>(digits >> 64));

@@ -113,7 +113,8 @@ inline Decimal shortestIn(const QuarterInterval& r, bool endsIncluded) {
   // value, and on a tie the even one. (A rounded value is odd in quarters,
   // never equal to the even 4s + 2.)
   const bool nextNearer = (r.middle > 4 * s + 2) | ((r.middle == 4 * s + 2) & (s % 2 == 1));
-  const bool takeNext = (!aboveLower(s)) | (belowUpper(s + 1) & nextNearer);
+  const bool sOut = !aboveLower(s), nextIn = belowUpper(s + 1);
+  const bool takeNext = sOut | (nextIn & nextNearer);
 
   const bool tenIn = tenBelowIn | tenAboveIn;
   Decimal result = {pick(tenIn, tensBelow + tenAboveIn, s + takeNext), r.k + tenIn};

@@ -27,31 +27,33 @@ using Uint128 = unsigned __int128;
 
 #else
 
-class Uint128 {
- public:
-  constexpr Uint128(std::uint64_t low = 0) : low_(low), high_(0) {}
+// Public words, like the built-in integer's bytes, so that it may be copied
+// to and from memory as a whole.
+struct Uint128 {
+  std::uint64_t low, high;
 
-  explicit constexpr operator std::uint64_t() const { return low_; }
+  Uint128() = default;
+  constexpr Uint128(std::uint64_t lowWord) : low(lowWord), high(0) {}
+  constexpr Uint128(std::uint64_t lowWord, std::uint64_t highWord) : low(lowWord), high(highWord) {}
+
+  explicit constexpr operator std::uint64_t() const { return low; }
 
   friend constexpr Uint128 operator*(Uint128 a, Uint128 b) {
-    Uint128 product = fullProduct(a.low_, b.low_);
-    product.high_ += a.low_ * b.high_ + a.high_ * b.low_;
+    Uint128 product = fullProduct(a.low, b.low);
+    product.high += a.low * b.high + a.high * b.low;
     return product;
   }
-  friend constexpr Uint128 operator|(Uint128 a, Uint128 b) { return {a.low_ | b.low_, a.high_ | b.high_}; }
+  friend constexpr Uint128 operator|(Uint128 a, Uint128 b) { return {a.low | b.low, a.high | b.high}; }
   friend constexpr Uint128 operator>>(Uint128 a, int shift) {
     if (shift == 0) return a;
-    if (shift >= 64) return {a.high_ >> (shift - 64), 0};
-    return {(a.low_ >> shift) | (a.high_ << (64 - shift)), a.high_ >> shift};
+    if (shift >= 64) return {a.high >> (shift - 64), 0};
+    return {(a.low >> shift) | (a.high << (64 - shift)), a.high >> shift};
   }
   friend constexpr Uint128 operator<<(Uint128 a, int shift) {
     if (shift == 0) return a;
-    if (shift >= 64) return {0, a.low_ << (shift - 64)};
-    return {a.low_ << shift, (a.high_ << shift) | (a.low_ >> (64 - shift))};
+    if (shift >= 64) return {0, a.low << (shift - 64)};
+    return {a.low << shift, (a.high << shift) | (a.low >> (64 - shift))};
   }
-
- private:
-  constexpr Uint128(std::uint64_t low, std::uint64_t high) : low_(low), high_(high) {}
 
   // a b in full, from the four products of 32-bit halves.
   static constexpr Uint128 fullProduct(std::uint64_t a, std::uint64_t b) {
@@ -62,8 +64,6 @@ class Uint128 {
     const std::uint64_t middle = (lowLow >> 32) + (lowHigh & 0xFFFFFFFFu) + (highLow & 0xFFFFFFFFu);
     return {(middle << 32) | (lowLow & 0xFFFFFFFFu), highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32)};
   }
-
-  std::uint64_t low_, high_;
 };
 
 #endif

@@ -3,9 +3,9 @@
 # on a Debian 12 machine (run as root).
 set -euo pipefail
 
-packages=(g++ cmake ninja-build googletest libgtest-dev libbenchmark-dev
-          libeigen3-dev octave liboctave-dev python3 python3-meshio
-          gnuplot-nox fonts-freefont-otf)
+packages=(g++ clang g++-aarch64-linux-gnu qemu-user cmake ninja-build
+          googletest libgtest-dev libbenchmark-dev libeigen3-dev
+          octave liboctave-dev python3 python3-meshio gnuplot-nox fonts-freefont-otf)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Builds everything from scratch and runs every test: the C++ and Octave tests
-# of the optimised build, then the C++ tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Builds everything from scratch and runs every test, one build after the
+# other: the optimised GCC build (C++ and Octave tests), the C++ tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the whole build and suite
+# with Clang, the C++ tests cross-built for 64-bit ARM and run under
+# qemu-aarch64, and the standard-C++ paths alone, as MSVC gets them. The last
+# three also check that they give the optimised build's bits.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/install-dependencies.sh
 jobs=$(nproc)
-for preset in release sanitize; do
+for preset in release sanitize clang aarch64 portable; do
+  echo "=== $preset"
   rm -rf "build/$preset"
   cmake --preset "$preset" -G Ninja
   cmake --build --preset "$preset" -j "$jobs"

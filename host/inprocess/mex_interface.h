@@ -47,8 +47,10 @@ MESHPROPS_HOST_EXPORT bool mxIsChar(const mxArray* array);
 MESHPROPS_HOST_EXPORT bool mxIsComplex(const mxArray* array);
 MESHPROPS_HOST_EXPORT bool mxIsSparse(const mxArray* array);
 
-// A new zero-terminated copy of a character array's text, or a null pointer
-// when the array holds no characters. Reclaimed by the host when the call ends.
+// A new zero-terminated copy of a character array's text (an empty text for
+// an empty array), or a null pointer for an array that is not a character
+// array. Released with mxFree; what is still held when the call ends, this
+// host reclaims.
 MESHPROPS_HOST_EXPORT char* mxArrayToString(const mxArray* array);
 MESHPROPS_HOST_EXPORT void mxFree(void* pointer);
 

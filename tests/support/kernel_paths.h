@@ -5,8 +5,15 @@
 
 #include <cctype>
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// How GoogleTest prints a path taken as a test parameter: its name.
+template <typename Path>
+auto operator<<(std::ostream& out, const Path& path) -> decltype(path.needs, out) {
+  return out << path.name;
+}
 
 // A path's name ("AVX2", "two lanes") as a test name suffix, which may hold
 // only letters, digits and underscores.
