@@ -15,6 +15,12 @@
 #include <string>
 #include <vector>
 
+// The path printer of kernel_paths.h, where argument-dependent lookup finds
+// it for the writer's paths.
+namespace meshtext {
+using ::operator<<;
+}
+
 namespace {
 
 std::string paddedText(std::uint32_t value) {
