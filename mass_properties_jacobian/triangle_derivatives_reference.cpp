@@ -22,6 +22,13 @@ inline void addCornerEntries(const TriangleFactors<double>& t, double* block, st
   ((block[e] += entryQuotient<static_cast<int>(e)>(t, c)), ...);
 }
 
+// The ten terms added to the sums, written out as a fold so that the -O2
+// build keeps the sums in registers.
+template <std::size_t... r>
+inline void addTerms(const double* terms, double sums[10], std::index_sequence<r...>) {
+  ((sums[r] = sums[r] + terms[r]), ...);
+}
+
 }  // namespace
 
 void accumulateTriangleDerivativesReference(std::int32_t n, const double* P0, const double* P1,
@@ -37,13 +44,13 @@ void accumulateTriangleDerivativesReference(std::int32_t n, const double* P0, co
   for (std::int64_t i = 0; i < count; ++i) {
     PreparedTriangles<double> p;
     prepareAll(p, [&columns, i](int column) { return columns[column][i]; });
-    for (int r = 0; r < 10; ++r) s[r] = s[r] + p.terms[r];
+    addTerms(p.terms, s, std::make_index_sequence<10>());
 
-    double* block[3];
-    for (int k = 0; k < 3; ++k) {
+    const auto blockOf = [&](int k) {
       const auto column = static_cast<std::int32_t>(firstColumnOf(F[i + k * count]));
-      block[k] = rawJacobian + 10 * static_cast<std::int64_t>(column);
-    }
+      return rawJacobian + 10 * static_cast<std::int64_t>(column);
+    };
+    double* const block[3] = {blockOf(0), blockOf(1), blockOf(2)};
     addCornerEntries<0>(p.t, block[0], kEntries);
     addCornerEntries<1>(p.t, block[1], kEntries);
     addCornerEntries<2>(p.t, block[2], kEntries);
