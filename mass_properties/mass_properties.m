@@ -41,7 +41,8 @@
 %          3 7 8; 3 8 4; 1 3 4; 1 4 2; 5 6 8; 5 8 7];
 %     m = mass_properties (V(F(:,1),:), V(F(:,2),:), V(F(:,3),:))
 %
-%   See also MASS_PROPERTIES_JACOBIAN.
+%   See also MASS_PROPERTIES_JACOBIAN, INERTIA_TENSOR, PRINCIPAL_INERTIA,
+%   IS_CLOSED_MESH, VERTEX_NORMALS.
 
 %!test
 %! V = [0 0 0; 1 0 0; 0 1 0; 1 1 0; 0 0 1; 1 0 1; 0 1 1; 1 1 1];

@@ -38,7 +38,8 @@
 %     [m, J] = mass_properties_jacobian (V(F(:,1),:), V(F(:,2),:), V(F(:,3),:), F, zeros (4, 3));
 %     J(1, 3*4)
 %
-%   See also MASS_PROPERTIES.
+%   See also MASS_PROPERTIES, VERTEX_NORMALS, INERTIA_TENSOR, PRINCIPAL_INERTIA,
+%   IS_CLOSED_MESH.
 
 %!test
 %! V = [0 0 0; 1 0 0; 0 1 0; 0 0 1];

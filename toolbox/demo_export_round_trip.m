@@ -1,6 +1,8 @@
 function demo_export_round_trip (V, F, outputFolder)
-% DEMO_EXPORT_ROUND_TRIP  Writes the mesh as OBJ and OFF, reads both files
-% back and reports whether every vertex coordinate came back bit for bit.
+% DEMO_EXPORT_ROUND_TRIP  OBJ and OFF export of a mesh, read back bit for bit.
+%
+% Writes the mesh as OBJ and OFF, reads both files back and reports whether
+% every vertex coordinate came back bit for bit.
   objFile = fullfile (outputFolder, 'torus.obj');
   offFile = fullfile (outputFolder, 'torus.off');
   export_wavefront (objFile, V, F);
@@ -20,14 +22,14 @@ end
 
 % The "v x y z" and "f i j k" lines of an OBJ file.
 function [V, F] = readObj (file)
-  lines = strsplit (fileread (file), "\n");
+  lines = strsplit (fileread (file), sprintf ('\n'));
   V = numbersAfter (lines(strncmp (lines, 'v ', 2)), 2, 3);
   F = numbersAfter (lines(strncmp (lines, 'f ', 2)), 2, 3);
 end
 
 % The header, vertex and face lines of an OFF file; faces back to 1-based.
 function [V, F] = readOff (file)
-  lines = strsplit (fileread (file), "\n");
+  lines = strsplit (fileread (file), sprintf ('\n'));
   counts = sscanf (lines{2}, '%d');
   V = numbersAfter (lines(3:2+counts(1)), 0, 3);
   F = numbersAfter (lines(3+counts(1):2+counts(1)+counts(2)), 0, 4);

@@ -1,8 +1,10 @@
 function demo_jacobian ()
-% DEMO_JACOBIAN  Predicts the mass properties of a tilted torus whose surface is
-% pushed outwards a little, more on one side than on the other, from the
-% derivatives mass_properties_jacobian returns, and prints the prediction
-% beside the values recomputed from the moved mesh.
+% DEMO_JACOBIAN  A first-order prediction from the Jacobian beside the values recomputed.
+%
+% Pushes the surface of a tilted torus outwards a little along its vertex
+% normals, more on one side than on the other, and prints the mass properties
+% predicted from the derivatives mass_properties_jacobian returns beside the
+% values recomputed from the moved mesh.
 %
 % Run from the repository with the built modules on the path, for example
 %   addpath build/release/octave; addpath toolbox; demo_jacobian
@@ -17,17 +19,8 @@ function demo_jacobian ()
   tilt = [1, 0, 0; 0, cosd(30), -sind(30); 0, sind(30), cosd(30)];
   V = V * tilt' + [0.5, -0.25, 1];
   corner = @(V, k) V(F(:,k),:);
-
-  % One outward unit direction per vertex: the sum of the doubled-area normals
-  % of the triangles around it, normalised.
-  normals = cross (corner (V, 2) - corner (V, 1), corner (V, 3) - corner (V, 1), 2);
-  N = zeros (size (V));
-  for k = 1:3
-    for c = 1:3
-      N(:,c) += accumarray (F(:,k), normals(:,c), [rows(V), 1]);
-    end
-  end
-  N ./= sqrt (sum (N .^ 2, 2));
+  % One outward unit direction per vertex: the area-weighted vertex normals.
+  N = vertex_normals (V, F);
 
   [m, ~, D] = mass_properties_jacobian (corner (V, 1), corner (V, 2), corner (V, 3), F, N);
 
@@ -42,14 +35,14 @@ function demo_jacobian ()
   names = {'volume', 'centroid x', 'centroid y', 'centroid z', ...
            'Ixx', 'Iyy', 'Izz', 'Ixy', 'Iyz', 'Izx'};
   units = {'m^3', 'm', 'm', 'm', 'm^5', 'm^5', 'm^5', 'm^5', 'm^5', 'm^5'};
-  printf ('Torus R = %g m, r = %g m, as %d triangles, tilted and off the origin;\n', R, r, rows (F));
-  printf ('its vertices moved outwards by up to %g m, most on one side\n\n', t);
-  printf ('  %-11s %-5s %17s %17s %17s %10s\n', 'entry', 'unit', 'before', ...
-          'first-order guess', 'recomputed', 'guess off');
+  fprintf ('Torus R = %g m, r = %g m, as %d triangles, tilted and off the origin;\n', R, r, size (F, 1));
+  fprintf ('its vertices moved outwards by up to %g m, most on one side\n\n', t);
+  fprintf ('  %-11s %-5s %17s %17s %17s %10s\n', 'entry', 'unit', 'before', ...
+           'first-order guess', 'recomputed', 'guess off');
   for k = 1:10
-    printf ('  %-11s %-5s %17.10f %17.10f %17.10f %10.1e\n', names{k}, units{k}, ...
-            m(k), predicted(k), recomputed(k), predicted(k) - recomputed(k));
+    fprintf ('  %-11s %-5s %17.10f %17.10f %17.10f %10.1e\n', names{k}, units{k}, ...
+             m(k), predicted(k), recomputed(k), predicted(k) - recomputed(k));
   end
-  printf ('\nThe guess misses by terms of order t^2: halving t would quarter the misses,\n');
-  printf ('while the changes themselves only halve.\n');
+  fprintf ('\nThe guess misses by terms of order t^2: halving t would quarter the misses,\n');
+  fprintf ('while the changes themselves only halve.\n');
 end

@@ -1,15 +1,16 @@
-function [V, F, m, axes] = demo_principal_axes ()
-% DEMO_PRINCIPAL_AXES  Principal moments and axes of inertia of an elliptic
-% torus (stretched 1.5 times along x), tilted and moved off the origin, from
-% an eigen-decomposition of the inertia tensor mass_properties returns,
-% beside the analytic values. Returns the mesh, its mass properties and the
-% principal axes (columns, in ascending order of moment).
+function [V, F, m, moments, principalAxes] = demo_principal_axes ()
+% DEMO_PRINCIPAL_AXES  Principal moments and axes of a tilted elliptic torus beside the analytic values.
+%
+% The torus is stretched 1.5 times along x, tilted and moved off the origin.
+% Prints its inertia tensor about the centroid (inertia_tensor), then its
+% principal moments and axes (principal_inertia) beside the moments of the
+% smooth solid and the angles to its own axes. Returns the mesh, its mass
+% properties, and the principal moments and axes (columns, in ascending
+% order of moment).
   [V, F, R, r, s, rotation, offset] = elliptic_torus_mesh (128, 64);
 
   m = mass_properties (V(F(:,1),:), V(F(:,2),:), V(F(:,3),:));
-  tensor = [m(5) m(8) m(10); m(8) m(6) m(9); m(10) m(9) m(7)];
-  [axes, moments] = eig (tensor);
-  moments = diag (moments);
+  [moments, principalAxes] = principal_inertia (m);
 
   % The smooth solid: the torus's second moments about its centre are
   % a = volume (R^2/2 + 3 r^2/8) along x and y and b = volume r^2 / 4 along z;
@@ -22,11 +23,13 @@ function [V, F, m, axes] = demo_principal_axes ()
   fprintf ('Elliptic torus (x stretched by %g), tilted and moved; centroid (%.6f, %.6f, %.6f)\n', ...
            s, m(2), m(3), m(4));
   fprintf ('  moved by (%g, %g, %g)\n\n', offset);
-  fprintf ('  %-9s %18s %18s   %s\n', 'principal', 'moment (m^5)', 'smooth solid', ...
+  fprintf ('  inertia tensor about the centroid (m^5)\n');
+  fprintf ('    %14.8f %14.8f %14.8f\n', inertia_tensor (m)');
+  fprintf ('\n  %-9s %18s %18s   %s\n', 'principal', 'moment (m^5)', 'smooth solid', ...
            'axis, and its angle to the tilted body axis');
   for k = 1:3
     fprintf ('  %-9d %18.12g %18.12g   (%+.6f, %+.6f, %+.6f)  %.1e rad\n', k, moments(k), ...
-             analytic(k), axes(:,k), angleBetweenLines (axes(:,k), rotation(:,k)));
+             analytic(k), principalAxes(:,k), angleBetweenLines (principalAxes(:,k), rotation(:,k)));
   end
 end
 

@@ -1,6 +1,8 @@
 function demo_torus_table ()
-% DEMO_TORUS_TABLE  Prints the ten mass properties of a torus mesh beside the
-% analytic values of the smooth torus, with their names and units.
+% DEMO_TORUS_TABLE  The ten mass properties of a torus mesh beside the smooth torus's.
+%
+% Prints them with their names and units, and how far the mesh's volume
+% falls short of the smooth torus's.
   R = 2;      % distance from the axis to the tube's centre, in metres
   r = 0.5;    % radius of the tube, in metres
   [V, F] = torus_mesh (R, r, 192, 96);

@@ -1,8 +1,11 @@
 function meshprops_demo (outputFolder)
-% MESHPROPS_DEMO  The toolbox at work on a torus: its mass properties beside
-% the analytic values, the principal axes of a tilted elliptic torus, a
-% first-order prediction from the Jacobian, a lossless OBJ/OFF round trip,
-% and a picture of the mesh with its centroid and principal axes.
+% MESHPROPS_DEMO  The toolbox at work on tori, in MATLAB or Octave.
+%
+% Prints the mass properties of a torus beside the analytic values, what an
+% open mesh does to them, the principal moments and axes of a tilted
+% elliptic torus, a first-order prediction from the Jacobian and a lossless
+% OBJ/OFF round trip, and draws a picture of the principal axes and of the
+% volume's derivative along the vertex normals.
 %
 %   meshprops_demo ()              writes the files into a temporary folder
 %   meshprops_demo (outputFolder)  writes torus.obj, torus.off and
@@ -20,13 +23,16 @@ function meshprops_demo (outputFolder)
 
   demo_torus_table ();
   fprintf ('\n');
-  [V, F, m, axes] = demo_principal_axes ();
+  demo_closed_mesh ();
+  fprintf ('\n');
+  [V, F, m, moments, principalAxes] = demo_principal_axes ();
   fprintf ('\n');
   demo_jacobian ();
   fprintf ('\n');
   demo_export_round_trip (V, F, outputFolder);
   fprintf ('\n');
   picture = fullfile (outputFolder, 'meshprops_demo.png');
-  demo_picture (m(2:4), axes, picture);
-  fprintf ('Picture of the mesh, its centroid and principal axes: %s\n', picture);
+  demo_picture (m(2:4), moments, principalAxes, picture);
+  fprintf ('Picture of the principal axes and of the volume''s derivative along the normals:\n  %s\n', ...
+           picture);
 end

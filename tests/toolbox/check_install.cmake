@@ -1,11 +1,19 @@
 # Installs the build into a fresh prefix and checks that the one install folder
-# holds every module beside its help file. Run as
+# holds every module beside its help file, and the toolbox's m-code. Run as
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DINSTALL_DIR=... -DMODULES=... -P check_install.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
                 RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed")
+endif()
+foreach(file Contents.m inertia_tensor.m meshprops_demo.m)
+  if(NOT EXISTS ${PREFIX}/${INSTALL_DIR}/${file})
+    message(FATAL_ERROR "${PREFIX}/${INSTALL_DIR}/${file} was not installed")
+  endif()
+endforeach()
+if(EXISTS ${PREFIX}/${INSTALL_DIR}/build_meshprops.m)
+  message(FATAL_ERROR "the in-host build script was installed with the modules")
 endif()
 foreach(module IN LISTS MODULES)
   foreach(file ${module}.mex ${module}.m)
