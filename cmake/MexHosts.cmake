@@ -88,9 +88,12 @@ function(meshprops_add_mex_module name)
       LIBRARY_OUTPUT_DIRECTORY ${MESHPROPS_OCTAVE_MODULE_DIR})
     install(TARGETS ${target} LIBRARY DESTINATION ${MESHPROPS_INSTALL_DIR})
     if(MODULE_HELP)
-      add_custom_command(TARGET ${target} POST_BUILD
+      # Copied whenever the help file changes, not only when the module links.
+      add_custom_command(OUTPUT ${MESHPROPS_OCTAVE_MODULE_DIR}/${name}.m
         COMMAND ${CMAKE_COMMAND} -E copy_if_different ${MODULE_HELP} ${MESHPROPS_OCTAVE_MODULE_DIR}/${name}.m
+        DEPENDS ${MODULE_HELP}
         VERBATIM)
+      add_custom_target(${name}_octave_help ALL DEPENDS ${MESHPROPS_OCTAVE_MODULE_DIR}/${name}.m)
     endif()
   endif()
 

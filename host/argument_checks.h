@@ -13,4 +13,9 @@ inline bool isRealFullDouble(const mxArray* array) {
   return mxIsDouble(array) && !mxIsComplex(array) && !mxIsSparse(array);
 }
 
+// True for an array of two dimensions. mxGetN multiplies every dimension
+// after the first, so an n x 3 x 2 array would otherwise pass for n x 6.
+inline bool isTwoDimensional(const mxArray* array) { return mxGetNumberOfDimensions(array) == 2; }
+
+
 #endif

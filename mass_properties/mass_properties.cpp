@@ -50,3 +50,10 @@ void computeMassProperties(std::uint64_t n, const double* P0, const double* P1,
   cpu::fastestOf(kMassPropertySumsPaths).accumulate(n, P0, P1, P2, sums);
   finishMassProperties(sums, out);
 }
+
+void computeIndexedMassProperties(std::uint64_t n, const double* vertices, std::uint64_t vertexCount,
+                                  const double* F, double* out) {
+  double sums[10];
+  cpu::fastestOf(kMassPropertySumsPaths).accumulateIndexed(n, vertices, vertexCount, F, sums);
+  finishMassProperties(sums, out);
+}

@@ -23,4 +23,15 @@
 void computeMassProperties(std::uint64_t n, const double* P0, const double* P1,
                            const double* P2, double* out);
 
+// The same for a mesh given as vertices and faces, without building its
+// corner matrices; bit-identical to computeMassProperties on them.
+//
+// vertices     column-major vertexCount x 3 (column stride vertexCount), one
+//              vertex (x, y, z) per row; only columns 0 to 2 are read
+// F            column-major n x 3 vertex numbers as doubles, 1-based: F(i, k)
+//              is the vertex at corner k of triangle i. Every entry must be a
+//              whole number from 1 to vertexCount (the caller checks).
+void computeIndexedMassProperties(std::uint64_t n, const double* vertices, std::uint64_t vertexCount,
+                                  const double* F, double* out);
+
 #endif

@@ -15,38 +15,51 @@
 
 #include "cpu_features.h"
 
+// Every path takes the triangles in either form: three corner matrices
+// (column stride n), or a vertex matrix (vertexCount x 3, column-major) and
+// the n x 3 matrix F of 1-based vertex numbers, every one a whole number
+// from 1 to vertexCount. Both forms of the same triangles give the same bits.
 using MassPropertySums = void (*)(std::uint64_t n, const double* P0, const double* P1,
                                   const double* P2, double sums[10]);
+using IndexedMassPropertySums = void (*)(std::uint64_t n, const double* vertices, std::uint64_t vertexCount,
+                                         const double* F, double sums[10]);
 
 // The scalar path, one triangle at a time: the reference that every other
 // path must match bit for bit.
 void accumulateMassPropertySumsReference(std::uint64_t n, const double* P0, const double* P1,
                                          const double* P2, double sums[10]);
+void accumulateIndexedMassPropertySumsReference(std::uint64_t n, const double* vertices, std::uint64_t vertexCount,
+                                                const double* F, double sums[10]);
 
 // Two triangles at a time (SSE2 on x86-64, NEON on AArch64), and four in
 // AVX2.
 void accumulateMassPropertySumsTwoLanes(std::uint64_t n, const double* P0, const double* P1,
                                         const double* P2, double sums[10]);
+void accumulateIndexedMassPropertySumsTwoLanes(std::uint64_t n, const double* vertices, std::uint64_t vertexCount,
+                                               const double* F, double sums[10]);
 void accumulateMassPropertySumsAvx2(std::uint64_t n, const double* P0, const double* P1,
                                     const double* P2, double sums[10]);
+void accumulateIndexedMassPropertySumsAvx2(std::uint64_t n, const double* vertices, std::uint64_t vertexCount,
+                                           const double* F, double sums[10]);
 
 struct MassPropertySumsPath {
   const char* name;
   cpu::Extension needs;
   MassPropertySums accumulate;
+  IndexedMassPropertySums accumulateIndexed;
 };
 
 // The paths this build has, widest first, ending in the reference.
 inline constexpr MassPropertySumsPath kMassPropertySumsPaths[] = {
 #if defined(MESHPROPS_X86_64_WIDE_PATHS)
-    {"AVX2", cpu::Extension::avx2, accumulateMassPropertySumsAvx2},
+    {"AVX2", cpu::Extension::avx2, accumulateMassPropertySumsAvx2, accumulateIndexedMassPropertySumsAvx2},
 #endif
 #if defined(MESHPROPS_X86_64_PATHS)
-    {"SSE2", cpu::Extension::none, accumulateMassPropertySumsTwoLanes},
+    {"SSE2", cpu::Extension::none, accumulateMassPropertySumsTwoLanes, accumulateIndexedMassPropertySumsTwoLanes},
 #elif defined(MESHPROPS_NEON_PATHS)
-    {"NEON", cpu::Extension::none, accumulateMassPropertySumsTwoLanes},
+    {"NEON", cpu::Extension::none, accumulateMassPropertySumsTwoLanes, accumulateIndexedMassPropertySumsTwoLanes},
 #endif
-    {"scalar", cpu::Extension::none, accumulateMassPropertySumsReference},
+    {"scalar", cpu::Extension::none, accumulateMassPropertySumsReference, accumulateIndexedMassPropertySumsReference},
 };
 
 // Scales the sums and writes the ten mass properties to out.

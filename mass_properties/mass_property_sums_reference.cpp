@@ -8,5 +8,10 @@
 
 void accumulateMassPropertySumsReference(std::uint64_t n, const double* P0, const double* P1,
                                          const double* P2, double sums[10]) {
-  accumulateSumsInLanes<double>(n, P0, P1, P2, sums);
+  sumsOfCornerMatrices<double>(n, P0, P1, P2, sums);
+}
+
+void accumulateIndexedMassPropertySumsReference(std::uint64_t n, const double* vertices, std::uint64_t vertexCount,
+                                                const double* F, double sums[10]) {
+  sumsOfIndexedMesh<double>(n, vertices, vertexCount, F, sums);
 }

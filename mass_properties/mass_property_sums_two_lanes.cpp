@@ -8,6 +8,11 @@
 
 void accumulateMassPropertySumsTwoLanes(std::uint64_t n, const double* P0, const double* P1,
                                         const double* P2, double sums[10]) {
-  accumulateSumsInLanes<DoubleLanes2>(n, P0, P1, P2, sums);
+  sumsOfCornerMatrices<DoubleLanes2>(n, P0, P1, P2, sums);
+}
+
+void accumulateIndexedMassPropertySumsTwoLanes(std::uint64_t n, const double* vertices, std::uint64_t vertexCount,
+                                               const double* F, double sums[10]) {
+  sumsOfIndexedMesh<DoubleLanes2>(n, vertices, vertexCount, F, sums);
 }
 #endif

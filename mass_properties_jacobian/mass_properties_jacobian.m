@@ -1,13 +1,19 @@
 % MASS_PROPERTIES_JACOBIAN  Mass properties of a closed triangle mesh and their
 % exact derivatives with respect to every vertex coordinate.
 %
+%   [m, J, D] = mass_properties_jacobian (V, F, N)
+%   [m, J] = mass_properties_jacobian (V, F)
 %   [m, J, D] = mass_properties_jacobian (P0, P1, P2, F, N)
 %
-%   Inputs: P0, P1 and P2 are the n x 3 corner matrices V(F(:,1),:),
-%   V(F(:,2),:) and V(F(:,3),:) of a mesh with vertices V and one-based faces
-%   F, as for MASS_PROPERTIES; F is that n x 3 face matrix, as doubles; N is
-%   V x 3, one direction per vertex, and its row count is the vertex count.
-%   All five have exactly 3 columns.
+%   Inputs: V is the mesh's vertex matrix, one (x, y, z) per row, and its row
+%   count is the vertex count; F the n x 3 matrix of one-based vertex numbers,
+%   one triangle per row, as doubles; N one direction per vertex, as many
+%   rows as V (vertex_normals (V, F) gives the usual ones). N is needed only
+%   for D. In the five-argument form P0, P1 and P2 are the n x 3 corner
+%   matrices V(F(:,1),:), V(F(:,2),:) and V(F(:,3),:), as for
+%   MASS_PROPERTIES, and N's row count is the vertex count. Every input has
+%   exactly 3 columns. Both forms give the same bits; the first builds no
+%   corner matrices.
 %
 %   Outputs:
 %     m  10 x 1   volume, centroid cx cy cz, Ixx Iyy Izz Ixy Iyz Izx about the
@@ -24,18 +30,22 @@
 %   infinite.
 %
 %   Errors (identifier: message), checked in this order:
-%     MATLAB:mexcpp:nargin  mass_properties_jacobian requires 5 input arguments: P0, P1, P2, F, N
-%     MATLAB:mexcpp:type    P0, P1, P2, F and N must be real double matrices.
+%     MATLAB:mexcpp:nargout mass_properties_jacobian returns at most 3 outputs
+%     MATLAB:mexcpp:nargin  mass_properties_jacobian requires 5 input arguments (P0, P1, P2, F, N), 3 (V, F, N) or 2 (V, F)
+%     MATLAB:mexcpp:nargin  mass_properties_jacobian needs the directions N for its third output: ...
+%     MATLAB:mexcpp:type    P0, P1, P2, F and N must be real double matrices. (V, F and N ...)
+%     MATLAB:matchdims      P1 must be a 2-D matrix. (and so on for each input)
 %     MATLAB:matchdims      All matrices must have 3 columns.
-%     MATLAB:matchdims      Dimensions of matices do not match.
+%     MATLAB:matchdims      Dimensions of matices do not match.   (P1, P2 or F against P0; N against V)
 %     MATLAB:mexcpp:size    Mesh too large: at most 2147483647 triangles and 71582788 vertices are supported.
 %     MATLAB:mexcpp:index   Vertex indices must be whole numbers from 1 to the number of rows of N.
+%                           (... of V, in the vertex-and-face forms)
 %
 %   Example: raising the apex (0,0,1) of the tetrahedron below grows its volume
 %   at the rate of 1/6, the area of the opposite face over 3:
 %     V = [0 0 0; 1 0 0; 0 1 0; 0 0 1];
 %     F = [1 3 2; 1 2 4; 1 4 3; 2 3 4];
-%     [m, J] = mass_properties_jacobian (V(F(:,1),:), V(F(:,2),:), V(F(:,3),:), F, zeros (4, 3));
+%     [m, J] = mass_properties_jacobian (V, F);
 %     J(1, 3*4)
 %
 %   See also MASS_PROPERTIES, VERTEX_NORMALS, INERTIA_TENSOR, PRINCIPAL_INERTIA,
@@ -50,3 +60,8 @@
 %! assert (D(:,4), J(:,10) + J(:,11) + J(:,12), eps);
 %!error <Vertex indices must be whole numbers> mass_properties_jacobian (zeros (1, 3), zeros (1, 3), zeros (1, 3), [1 2 4], zeros (3, 3))
 %!error <All matrices must have 3 columns> mass_properties_jacobian (zeros (1, 2), zeros (1, 2), zeros (1, 2), [1 2], zeros (3, 2))
+%!test
+%! V = [0 0 0; 1 0 0; 0 1 0; 0 0 1];
+%! F = [1 3 2; 1 2 4; 1 4 3; 2 3 4];
+%! [m, J] = mass_properties_jacobian (V, F);
+%! assert (J(1, 12), 1/6, eps);

@@ -1,17 +1,20 @@
-// [massProperties, jacobian, directional] = mass_properties_jacobian(P0, P1, P2, F, N):
-// the 10 x 1 mass properties of the solid bounded by the triangles whose
-// corners are the rows of P0, P1 and P2, their derivatives with respect to
-// every coordinate of the V vertices that F numbers (10 x 3V), and their
-// derivatives when each vertex alone moves along its row of N (10 x V).
+// [m, J, D] = mass_properties_jacobian(P0, P1, P2, F, N): the 10 x 1 mass
+// properties of the solid bounded by the triangles whose corners are the rows
+// of P0, P1 and P2, their derivatives with respect to every coordinate of the
+// V vertices that F numbers (10 x 3V), and their derivatives when each vertex
+// alone moves along its row of N (10 x V).
+//
+// [m, J, D] = mass_properties_jacobian(V, F, N) and
+// [m, J] = mass_properties_jacobian(V, F): the same for the mesh with vertex
+// matrix V and triangles F, bit-identical to the first form on the gathered
+// corners V(F(:,1),:), V(F(:,2),:), V(F(:,3),:).
 
 #include <cstddef>
 #include <cstdint>
 
 #include "argument_checks.h"
-#include "jacobian.h"
+#include "mass_properties_jacobian.h"
 #include "mex_api.h"
-#include "triangle_derivatives.h"
-#include "value_clearing.h"
 #include "vertex_numbers.h"
 
 namespace {
@@ -21,72 +24,121 @@ namespace {
 constexpr std::size_t kMaxTriangles = 2147483647;
 constexpr std::size_t kMaxVertices = 2147483647 / 30;
 
-}  // namespace
+struct Shape {
+  std::size_t rows, columns;
+};
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  if (nrhs != 5)
-    mexErrMsgIdAndTxt("MATLAB:mexcpp:nargin",
-                      "mass_properties_jacobian requires 5 input arguments: P0, P1, P2, F, N");
-  for (int k = 0; k < 5; ++k)
-    if (!isRealFullDouble(prhs[k]))
-      mexErrMsgIdAndTxt("MATLAB:mexcpp:type", "P0, P1, P2, F and N must be real double matrices.");
+// Checks the class of every input, then asks for its data before its shape
+// (in Octave, a shape asked for before the data of a range or a diagonal
+// matrix loses a buffer), then checks that each is a 2-D matrix.
+void readInputs(int nrhs, const mxArray* prhs[], const char* typeMessage, const char* const names[],
+                const double* data[], Shape shapes[]) {
+  for (int k = 0; k < nrhs; ++k)
+    if (!isRealFullDouble(prhs[k])) mexErrMsgIdAndTxt("MATLAB:mexcpp:type", typeMessage);
+  for (int k = 0; k < nrhs; ++k) data[k] = mxGetPr(prhs[k]);
+  for (int k = 0; k < nrhs; ++k)
+    if (!isTwoDimensional(prhs[k])) mexErrMsgIdAndTxt("MATLAB:matchdims", names[k]);
+  for (int k = 0; k < nrhs; ++k) shapes[k] = {mxGetM(prhs[k]), mxGetN(prhs[k])};
+}
 
-  std::size_t rows[5], columns[5];
-  for (int k = 0; k < 5; ++k) {
-    rows[k] = mxGetM(prhs[k]);
-    columns[k] = mxGetN(prhs[k]);
-  }
-
+void checkColumns(int nrhs, const Shape shapes[]) {
   // The column check comes first, so a call whose shapes are wrong in both
-  // ways reports the columns. N's row count is the vertex count and takes part
-  // in neither check.
-  if (columns[0] != 3 || columns[1] != columns[0] || columns[2] != columns[0] ||
-      columns[3] != columns[0] || columns[4] != columns[0])
-    mexErrMsgIdAndTxt("MATLAB:matchdims", "All matrices must have 3 columns.");
-  if (rows[1] != rows[0] || rows[2] != rows[0] || rows[3] != rows[0])
-    mexErrMsgIdAndTxt("MATLAB:matchdims", "Dimensions of matices do not match.");
+  // ways reports the columns.
+  for (int k = 0; k < nrhs; ++k)
+    if (shapes[k].columns != 3) mexErrMsgIdAndTxt("MATLAB:matchdims", "All matrices must have 3 columns.");
+}
+
+void checkCounts(std::size_t triangleCount, std::size_t vertexCount) {
   // Before any data is read: a count beyond these limits would wrap.
-  if (rows[0] > kMaxTriangles || rows[4] > kMaxVertices)
+  if (triangleCount > kMaxTriangles || vertexCount > kMaxVertices)
     mexErrMsgIdAndTxt("MATLAB:mexcpp:size",
                       "Mesh too large: at most 2147483647 triangles and 71582788 vertices are supported.");
+}
 
-  const std::int32_t n = static_cast<std::int32_t>(rows[0]);
-  const std::int32_t V = static_cast<std::int32_t>(rows[4]);
-  const double* P0 = mxGetPr(prhs[0]);
-  const double* P1 = mxGetPr(prhs[1]);
-  const double* P2 = mxGetPr(prhs[2]);
-  const double* F = mxGetPr(prhs[3]);
-  const double* N = mxGetPr(prhs[4]);
+// The outputs the caller asked for, each stored into its slot as soon as it
+// exists. The Jacobian is the working storage, so it always exists; the
+// directional derivatives only when asked for.
+JacobianOutputs createOutputs(int nlhs, mxArray* plhs[], std::int32_t V, bool directional) {
+  mxArray* massProperties = mxCreateDoubleMatrix(10, 1, mxREAL);
+  mxArray* jacobian = mxCreateDoubleMatrix(10, static_cast<mwSize>(3 * V), mxREAL);
+  plhs[0] = massProperties;
+  if (nlhs > 1) plhs[1] = jacobian;
+  JacobianOutputs out = {mxGetPr(massProperties), mxGetPr(jacobian), nullptr};
+  if (directional) {
+    plhs[2] = mxCreateDoubleMatrix(10, static_cast<mwSize>(V), mxREAL);
+    out.directional = mxGetPr(plhs[2]);
+  }
+  return out;
+}
 
+void cornerForm(int nlhs, mxArray* plhs[], const mxArray* prhs[]) {
+  const char* const notTwoDimensional[5] = {"P0 must be a 2-D matrix.", "P1 must be a 2-D matrix.",
+                                            "P2 must be a 2-D matrix.", "F must be a 2-D matrix.",
+                                            "N must be a 2-D matrix."};
+  const double* data[5];
+  Shape shapes[5];
+  readInputs(5, prhs, "P0, P1, P2, F and N must be real double matrices.", notTwoDimensional, data, shapes);
+  checkColumns(5, shapes);
+  // N's row count is the vertex count and takes part in no comparison.
+  for (int k = 1; k < 4; ++k)
+    if (shapes[k].rows != shapes[0].rows)
+      mexErrMsgIdAndTxt("MATLAB:matchdims", "Dimensions of matices do not match.");
+  checkCounts(shapes[0].rows, shapes[4].rows);
+
+  const auto n = static_cast<std::int32_t>(shapes[0].rows);
+  const auto V = static_cast<std::int32_t>(shapes[4].rows);
   // Every corner's derivatives go to the columns its vertex number names, so
   // a number outside 1 to V, or not whole, would write outside output 2 or
   // split one corner's entries across two vertices.
-  if (!vertexNumbersInRange(n, F, V))
+  if (!vertexNumbersInRange(n, data[3], V))
     mexErrMsgIdAndTxt("MATLAB:mexcpp:index",
                       "Vertex indices must be whole numbers from 1 to the number of rows of N.");
 
-  // All three outputs exist whatever the caller asked for, since output 2 is
-  // the working storage, but only the slots the host provides (max(nlhs, 1))
-  // are filled; the host reclaims the rest when the call ends.
-  mxArray* outputs[3] = {mxCreateDoubleMatrix(10, 1, mxREAL),
-                         mxCreateDoubleMatrix(10, static_cast<mwSize>(3 * V), mxREAL),
-                         mxCreateDoubleMatrix(10, static_cast<mwSize>(V), mxREAL)};
-  const int slotCount = nlhs > 1 ? nlhs : 1;
-  for (int k = 0; k < 3 && k < slotCount; ++k) plhs[k] = outputs[k];
+  const bool directional = nlhs > 2;
+  const JacobianOutputs out = createOutputs(nlhs, plhs, V, directional);
+  computeMassPropertiesJacobian(n, data[0], data[1], data[2], data[3], V, directional ? data[4] : nullptr, out);
+}
 
-  double* massProperties = mxGetPr(outputs[0]);
-  double* jacobian = mxGetPr(outputs[1]);
-  double* directional = mxGetPr(outputs[2]);
+void indexedForm(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  const bool withDirections = nrhs == 3;
+  if (nlhs > 2 && !withDirections)
+    mexErrMsgIdAndTxt("MATLAB:mexcpp:nargin",
+                      "mass_properties_jacobian needs the directions N for its third output: "
+                      "[m, J, D] = mass_properties_jacobian (V, F, N)");
+  const char* const notTwoDimensional[3] = {"V must be a 2-D matrix.", "F must be a 2-D matrix.",
+                                            "N must be a 2-D matrix."};
+  const double* data[3];
+  Shape shapes[3];
+  readInputs(nrhs, prhs, withDirections ? "V, F and N must be real double matrices." : "V and F must be real double matrices.",
+             notTwoDimensional, data, shapes);
+  checkColumns(nrhs, shapes);
+  if (withDirections && shapes[2].rows != shapes[0].rows)
+    mexErrMsgIdAndTxt("MATLAB:matchdims", "Dimensions of matices do not match.");
+  checkCounts(shapes[1].rows, shapes[0].rows);
 
-  // The triangle pass adds into the Jacobian, so it must start from zeros,
-  // whatever the host's creation left there.
-  clearValues(massProperties, 10);
-  clearValues(jacobian, 30 * static_cast<std::int64_t>(V));
-  clearValues(directional, 10 * static_cast<std::int64_t>(V));
+  const auto n = static_cast<std::int32_t>(shapes[1].rows);
+  const auto V = static_cast<std::int32_t>(shapes[0].rows);
+  // Each corner's coordinates are looked up through its vertex number, and
+  // its derivatives go to that vertex's columns.
+  if (!vertexNumbersInRange(n, data[1], V))
+    mexErrMsgIdAndTxt("MATLAB:mexcpp:index",
+                      "Vertex indices must be whole numbers from 1 to the number of rows of V.");
 
-  RawIntegrals sums;
-  accumulateTriangleDerivatives(n, P0, P1, P2, F, V, jacobian, sums);
-  normaliseJacobian(jacobian, V, sums);
-  projectJacobian(jacobian, V, N, directional);
-  finaliseMassProperties(sums, massProperties);
+  const bool directional = nlhs > 2;
+  const JacobianOutputs out = createOutputs(nlhs, plhs, V, directional);
+  computeIndexedMassPropertiesJacobian(n, data[0], V, data[1], directional ? data[2] : nullptr, out);
+}
+
+}  // namespace
+
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  if (nlhs > 3) mexErrMsgIdAndTxt("MATLAB:mexcpp:nargout", "mass_properties_jacobian returns at most 3 outputs");
+  if (nrhs == 5)
+    cornerForm(nlhs, plhs, prhs);
+  else if (nrhs == 3 || nrhs == 2)
+    indexedForm(nlhs, plhs, nrhs, prhs);
+  else
+    mexErrMsgIdAndTxt("MATLAB:mexcpp:nargin",
+                      "mass_properties_jacobian requires 5 input arguments (P0, P1, P2, F, N), "
+                      "3 (V, F, N) or 2 (V, F)");
 }

@@ -115,8 +115,8 @@ struct PreparedTriangles {
 // path can run them one by one beside the divisions of the triangles before
 // (in one piece at the start of a step they were a long stretch with few
 // divisions, in which the divider had little to do, and the pass was
-// measurably slower). `load(c)` gives column c of the nine coordinate
-// columns (x0, x1, x2, y0, ..., z2) for the triangles being prepared.
+// measurably slower). `load(corner)` fills corner[c + 3k] with coordinate c
+// of corner k of the triangles being prepared (corner_sources.h).
 constexpr int kPreparationStages = 8;
 
 template <int stage, typename T, typename Load>
@@ -125,10 +125,12 @@ inline void prepareStage(PreparedTriangles<T>& p, Load load) {
   T *x = t.x, *y = t.y, *z = t.z;
   T* terms = p.terms;
   if constexpr (stage == 0) {
+    T corner[9];
+    load(corner);
     for (int k = 0; k < 3; ++k) {
-      x[k] = load(k);
-      y[k] = load(3 + k);
-      z[k] = load(6 + k);
+      x[k] = corner[3 * k];
+      y[k] = corner[3 * k + 1];
+      z[k] = corner[3 * k + 2];
     }
     // Edge form for the first four sums, expanded form for the rest and for
     // every derivative: the two agree only to rounding.

@@ -20,10 +20,18 @@
 using TrianglePass = void (*)(std::int32_t n, const double* P0, const double* P1, const double* P2,
                               const double* F, std::int32_t V, double* rawJacobian, RawIntegrals& sums);
 
+// The same pass over a mesh given as its V x 3 column-major vertex matrix and
+// F, gathering each corner's coordinates through F; it gives the bits of the
+// pass over the gathered corner matrices.
+using IndexedTrianglePass = void (*)(std::int32_t n, const double* vertices, std::int32_t V, const double* F,
+                                     double* rawJacobian, RawIntegrals& sums);
+
 // The scalar pass, one triangle at a time: the reference.
 void accumulateTriangleDerivativesReference(std::int32_t n, const double* P0, const double* P1,
                                             const double* P2, const double* F, std::int32_t V,
                                             double* rawJacobian, RawIntegrals& sums);
+void accumulateIndexedTriangleDerivativesReference(std::int32_t n, const double* vertices, std::int32_t V,
+                                                   const double* F, double* rawJacobian, RawIntegrals& sums);
 
 // The terms and derivative entries of two (SSE2 on x86-64, NEON on AArch64)
 // or four (AVX2) triangles at once, divided several at a time, then added
@@ -31,27 +39,36 @@ void accumulateTriangleDerivativesReference(std::int32_t n, const double* P0, co
 void accumulateTriangleDerivativesTwoLanes(std::int32_t n, const double* P0, const double* P1,
                                            const double* P2, const double* F, std::int32_t V,
                                            double* rawJacobian, RawIntegrals& sums);
+void accumulateIndexedTriangleDerivativesTwoLanes(std::int32_t n, const double* vertices, std::int32_t V,
+                                                  const double* F, double* rawJacobian, RawIntegrals& sums);
 void accumulateTriangleDerivativesAvx2(std::int32_t n, const double* P0, const double* P1,
                                        const double* P2, const double* F, std::int32_t V,
                                        double* rawJacobian, RawIntegrals& sums);
+void accumulateIndexedTriangleDerivativesAvx2(std::int32_t n, const double* vertices, std::int32_t V,
+                                              const double* F, double* rawJacobian, RawIntegrals& sums);
 
 struct TrianglePassPath {
   const char* name;
   cpu::Extension needs;
   TrianglePass accumulate;
+  IndexedTrianglePass accumulateIndexed;
 };
 
 // The paths this build has, widest first, ending in the reference.
 inline constexpr TrianglePassPath kTrianglePassPaths[] = {
 #if defined(MESHPROPS_X86_64_WIDE_PATHS)
-    {"AVX2", cpu::Extension::avx2, accumulateTriangleDerivativesAvx2},
+    {"AVX2", cpu::Extension::avx2, accumulateTriangleDerivativesAvx2,
+     accumulateIndexedTriangleDerivativesAvx2},
 #endif
 #if defined(MESHPROPS_X86_64_PATHS)
-    {"SSE2", cpu::Extension::none, accumulateTriangleDerivativesTwoLanes},
+    {"SSE2", cpu::Extension::none, accumulateTriangleDerivativesTwoLanes,
+     accumulateIndexedTriangleDerivativesTwoLanes},
 #elif defined(MESHPROPS_NEON_PATHS)
-    {"NEON", cpu::Extension::none, accumulateTriangleDerivativesTwoLanes},
+    {"NEON", cpu::Extension::none, accumulateTriangleDerivativesTwoLanes,
+     accumulateIndexedTriangleDerivativesTwoLanes},
 #endif
-    {"scalar", cpu::Extension::none, accumulateTriangleDerivativesReference},
+    {"scalar", cpu::Extension::none, accumulateTriangleDerivativesReference,
+     accumulateIndexedTriangleDerivativesReference},
 };
 
 #endif

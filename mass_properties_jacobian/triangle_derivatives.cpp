@@ -7,3 +7,8 @@ void accumulateTriangleDerivatives(std::int32_t n, const double* P0, const doubl
                                    double* rawJacobian, RawIntegrals& sums) {
   cpu::fastestOf(kTrianglePassPaths).accumulate(n, P0, P1, P2, F, V, rawJacobian, sums);
 }
+
+void accumulateIndexedTriangleDerivatives(std::int32_t n, const double* vertices, std::int32_t V,
+                                          const double* F, double* rawJacobian, RawIntegrals& sums) {
+  cpu::fastestOf(kTrianglePassPaths).accumulateIndexed(n, vertices, V, F, rawJacobian, sums);
+}

@@ -38,4 +38,10 @@ void accumulateTriangleDerivatives(std::int32_t n, const double* P0, const doubl
                                    const double* P2, const double* F, std::int32_t V,
                                    double* rawJacobian, RawIntegrals& sums);
 
+// The same pass over a mesh given as its column-major V x 3 vertex matrix and
+// F, gathering each corner's coordinates through F without building the
+// corner matrices; bit-identical to the pass over them.
+void accumulateIndexedTriangleDerivatives(std::int32_t n, const double* vertices, std::int32_t V,
+                                          const double* F, double* rawJacobian, RawIntegrals& sums);
+
 #endif

@@ -14,6 +14,11 @@
 void accumulateTriangleDerivativesAvx2(std::int32_t n, const double* P0, const double* P1,
                                        const double* P2, const double* F, std::int32_t /*V*/,
                                        double* rawJacobian, RawIntegrals& sums) {
-  accumulateInLanes<DoubleLanes4>(n, P0, P1, P2, F, rawJacobian, sums);
+  passOverCornerMatrices<DoubleLanes4>(n, P0, P1, P2, F, rawJacobian, sums);
+}
+
+void accumulateIndexedTriangleDerivativesAvx2(std::int32_t n, const double* vertices, std::int32_t V,
+                                              const double* F, double* rawJacobian, RawIntegrals& sums) {
+  passOverIndexedMesh<DoubleLanes4>(n, vertices, V, F, rawJacobian, sums);
 }
 #endif

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <utility>
 
+#include "corner_sources.h"
 #include "mass_properties_types.h"
 #include "triangle_derivative_factors.h"
 #include "vector_lanes.h"
@@ -157,21 +158,20 @@ inline void addTerms(const Vec* terms, int count, Vec sums[kSumSquares<lanes::kC
   }
 }
 
-template <typename Vec>
-void accumulateInLanes(std::int32_t n, const double* P0, const double* P1, const double* P2,
-                       const double* F, double* rawJacobian, RawIntegrals& result) {
+// The pass over the triangles of `source` (corner_sources.h), whose vertex
+// numbers are F.
+template <typename Vec, typename Source>
+void accumulateInLanes(const Source& source, const double* F, double* rawJacobian, RawIntegrals& result) {
   constexpr int kLanes = lanes::kCount<Vec>;
   static_assert(kSumSquares<kLanes> * kLanes <= kTermSlots, "room for the sums' squares");
-  const std::int64_t count = n > 0 ? n : 0;
+  const std::int64_t count = source.triangleCount();
   const std::int64_t steps = (count + kLanes - 1) / kLanes;
-  const double* const columns[9] = {P0,         P1,         P2,         P0 + count, P1 + count,
-                                    P2 + count, P0 + 2 * count, P1 + 2 * count, P2 + 2 * count};
   const double* const numbers[3] = {F, F + count, F + 2 * count};
 
-  // Row `row` on of the nine coordinate columns (or of the three vertex
-  // number columns), through a copy padded to a whole vector for the last
-  // triangles; the padding lanes are computed but never added, and their
-  // vertex number 1 keeps every offset inside the matrix.
+  // Row `row` on of the three vertex number columns, through a copy padded to
+  // a whole vector for the last triangles; the padding lanes are computed but
+  // never added, and their vertex number 1 keeps every offset inside the
+  // matrix.
   auto lanesOf = [count](const double* column, std::int64_t row, double padding) {
     constexpr int kWidth = lanes::kCount<Vec>;
     if (row + kWidth <= count) return lanes::load<Vec>(column + row);
@@ -203,8 +203,8 @@ void accumulateInLanes(std::int32_t n, const double* P0, const double* P1, const
 
   // Each step is prepared during the step before it (the first one here),
   // into the slot of the ring that the step before does not read.
-  auto rowsFrom = [&](std::int64_t row) {
-    return [&columns, &lanesOf, row](int column) { return lanesOf(columns[column], row, 0.0); };
+  auto rowsFrom = [&source](std::int64_t row) {
+    return [&source, row](Vec corner[9]) { source.load(row, corner); };
   };
   PreparedTriangles<Vec> prepared[2] = {};
   prepareAll(prepared[0], rowsFrom(0));
@@ -241,6 +241,19 @@ void accumulateInLanes(std::int32_t n, const double* P0, const double* P1, const
   }
 
   for (int r = 0; r < 10; ++r) result[r] = lanes::laneOf(sums[r / kLanes], r % kLanes);
+}
+
+// The two forms of input every path takes.
+template <typename Vec>
+void passOverCornerMatrices(std::int32_t n, const double* P0, const double* P1, const double* P2,
+                            const double* F, double* rawJacobian, RawIntegrals& sums) {
+  accumulateInLanes<Vec>(CornerMatrixSource(n > 0 ? n : 0, P0, P1, P2), F, rawJacobian, sums);
+}
+
+template <typename Vec>
+void passOverIndexedMesh(std::int32_t n, const double* vertices, std::int32_t V, const double* F,
+                         double* rawJacobian, RawIntegrals& sums) {
+  accumulateInLanes<Vec>(IndexedVertexSource(n > 0 ? n : 0, vertices, V, F), F, rawJacobian, sums);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "corner_sources.h"
 #include "triangle_derivative_factors.h"
 
 namespace {
@@ -29,21 +30,18 @@ inline void addTerms(const double* terms, double sums[10], std::index_sequence<r
   ((sums[r] = sums[r] + terms[r]), ...);
 }
 
-}  // namespace
-
-void accumulateTriangleDerivativesReference(std::int32_t n, const double* P0, const double* P1,
-                                            const double* P2, const double* F, std::int32_t /*V*/,
-                                            double* rawJacobian, RawIntegrals& sums) {
-  const std::int64_t count = n > 0 ? n : 0;
-  const double* const columns[9] = {P0,         P1,         P2,         P0 + count, P1 + count,
-                                    P2 + count, P0 + 2 * count, P1 + 2 * count, P2 + 2 * count};
+// The pass over the triangles of `source` (corner_sources.h), whose vertex
+// numbers are F.
+template <typename Source>
+void accumulateInOrder(const Source& source, const double* F, double* rawJacobian, RawIntegrals& sums) {
+  const std::int64_t count = source.triangleCount();
   // The sums start at +0.0 so that an empty mesh yields +0.0.
   double s[10] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
   constexpr auto kEntries = std::make_index_sequence<30>();
 
   for (std::int64_t i = 0; i < count; ++i) {
     PreparedTriangles<double> p;
-    prepareAll(p, [&columns, i](int column) { return columns[column][i]; });
+    prepareAll(p, [&source, i](double corner[9]) { source.load(i, corner); });
     addTerms(p.terms, s, std::make_index_sequence<10>());
 
     const auto blockOf = [&](int k) {
@@ -57,4 +55,17 @@ void accumulateTriangleDerivativesReference(std::int32_t n, const double* P0, co
   }
 
   for (int r = 0; r < 10; ++r) sums[r] = s[r];
+}
+
+}  // namespace
+
+void accumulateTriangleDerivativesReference(std::int32_t n, const double* P0, const double* P1,
+                                            const double* P2, const double* F, std::int32_t /*V*/,
+                                            double* rawJacobian, RawIntegrals& sums) {
+  accumulateInOrder(CornerMatrixSource(n > 0 ? n : 0, P0, P1, P2), F, rawJacobian, sums);
+}
+
+void accumulateIndexedTriangleDerivativesReference(std::int32_t n, const double* vertices, std::int32_t V,
+                                                   const double* F, double* rawJacobian, RawIntegrals& sums) {
+  accumulateInOrder(IndexedVertexSource(n > 0 ? n : 0, vertices, V, F), F, rawJacobian, sums);
 }

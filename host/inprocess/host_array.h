@@ -5,13 +5,15 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "mex_interface.h"
 
 struct mxArray_tag {
   mxClassID classId = mxDOUBLE_CLASS;
   std::size_t rows = 0;
-  std::size_t columns = 0;
+  std::size_t columns = 0;  // every dimension after the first, multiplied, as mxGetN gives it
+  std::vector<std::size_t> dimensions;  // all of them, at least two
   bool complex = false;
   bool sparse = false;
   // Raw element storage in the class's own element size. Null when the array

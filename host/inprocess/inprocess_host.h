@@ -29,8 +29,13 @@ using ArrayPtr = std::unique_ptr<mxArray, ArrayDeleter>;
 // for an all-zero matrix.
 ArrayPtr makeDoubleMatrix(std::size_t rows, std::size_t columns,
                           const std::vector<double>& columnMajor = {});
-// A 1 x length character array.
+// A real double array of any number of dimensions (at least two);
+// `columnMajor` holds every element, or is empty for all zeros.
+ArrayPtr makeDoubleArray(const std::vector<std::size_t>& dimensions, const std::vector<double>& columnMajor = {});
+// A 1 x length character array (0 x 0 for an empty text), and a character
+// array of any shape holding `columnMajor`'s characters in storage order.
 ArrayPtr makeCharArray(const std::string& text);
+ArrayPtr makeCharArray(const std::vector<std::size_t>& dimensions, const std::string& columnMajor);
 // Arrays a module must refuse before it trusts mxGetPr: single precision
 // (4-byte elements), complex double, and sparse double holding `nonzeros`
 // stored values only.

@@ -38,6 +38,10 @@ MESHPROPS_HOST_EXPORT void mexFunction(int nlhs, mxArray* plhs[], int nrhs,
 MESHPROPS_HOST_EXPORT std::size_t mxGetM(const mxArray* array);
 MESHPROPS_HOST_EXPORT std::size_t mxGetN(const mxArray* array);
 MESHPROPS_HOST_EXPORT std::size_t mxGetNumberOfElements(const mxArray* array);
+// The number of dimensions (2 for a matrix) and their sizes; mxGetN gives
+// the product of every size after the first.
+MESHPROPS_HOST_EXPORT mwSize mxGetNumberOfDimensions(const mxArray* array);
+MESHPROPS_HOST_EXPORT const mwSize* mxGetDimensions(const mxArray* array);
 MESHPROPS_HOST_EXPORT double* mxGetPr(const mxArray* array);
 
 // Class queries a sound entry point needs before it trusts a data pointer.

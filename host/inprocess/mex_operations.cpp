@@ -35,6 +35,10 @@ std::size_t mxGetNumberOfElements(const mxArray* array) {
   return array->rows * array->columns;
 }
 
+mwSize mxGetNumberOfDimensions(const mxArray* array) { return array->dimensions.size(); }
+
+const mwSize* mxGetDimensions(const mxArray* array) { return array->dimensions.data(); }
+
 double* mxGetPr(const mxArray* array) { return reinterpret_cast<double*>(array->data.get()); }
 
 mxClassID mxGetClassID(const mxArray* array) { return array->classId; }
@@ -70,6 +74,7 @@ mxArray* mxCreateDoubleMatrix(mwSize rows, mwSize columns, mxComplexity complexi
   array->classId = mxDOUBLE_CLASS;
   array->rows = rows;
   array->columns = columns;
+  array->dimensions = {rows, columns};
   array->complex = complexity == mxCOMPLEX;
   const std::size_t count = rows * columns;
   if (count != 0) {
@@ -109,18 +114,30 @@ void ArrayDeleter::operator()(mxArray* array) const { mxDestroyArray(array); }
 
 namespace {
 
-ArrayPtr makeArray(mxClassID classId, std::size_t rows, std::size_t columns,
-                   std::size_t storedElements) {
+ArrayPtr makeArray(mxClassID classId, const std::vector<std::size_t>& dimensions, std::size_t storedElements) {
+  if (dimensions.size() < 2) throw std::invalid_argument("makeArray: an array has at least two dimensions");
   auto* array = new mxArray;
   array->classId = classId;
-  array->rows = rows;
-  array->columns = columns;
+  array->dimensions = dimensions;
+  array->rows = dimensions[0];
+  array->columns = 1;
+  for (std::size_t d = 1; d < dimensions.size(); ++d) array->columns *= dimensions[d];
   if (storedElements != 0) {
     array->dataBytes = storedElements * elementBytes(classId);
     array->data.reset(new unsigned char[array->dataBytes]());
   }
   detail::countArrayCreated();
   return ArrayPtr(array);
+}
+
+ArrayPtr makeArray(mxClassID classId, std::size_t rows, std::size_t columns, std::size_t storedElements) {
+  return makeArray(classId, {rows, columns}, storedElements);
+}
+
+std::size_t elementCountOf(const std::vector<std::size_t>& dimensions) {
+  std::size_t count = 1;
+  for (std::size_t size : dimensions) count *= size;
+  return count;
 }
 
 }  // namespace
@@ -133,6 +150,27 @@ ArrayPtr makeDoubleMatrix(std::size_t rows, std::size_t columns,
       throw std::invalid_argument("makeDoubleMatrix: value count does not match the shape");
     std::memcpy(array->data.get(), columnMajor.data(), array->dataBytes);
   }
+  return array;
+}
+
+ArrayPtr makeDoubleArray(const std::vector<std::size_t>& dimensions, const std::vector<double>& columnMajor) {
+  const std::size_t count = elementCountOf(dimensions);
+  ArrayPtr array = makeArray(mxDOUBLE_CLASS, dimensions, count);
+  if (!columnMajor.empty()) {
+    if (columnMajor.size() != count)
+      throw std::invalid_argument("makeDoubleArray: value count does not match the shape");
+    std::memcpy(array->data.get(), columnMajor.data(), array->dataBytes);
+  }
+  return array;
+}
+
+ArrayPtr makeCharArray(const std::vector<std::size_t>& dimensions, const std::string& columnMajor) {
+  const std::size_t count = elementCountOf(dimensions);
+  if (columnMajor.size() != count)
+    throw std::invalid_argument("makeCharArray: character count does not match the shape");
+  ArrayPtr array = makeArray(mxCHAR_CLASS, dimensions, count);
+  auto* characters = reinterpret_cast<char16_t*>(array->data.get());
+  for (std::size_t k = 0; k < count; ++k) characters[k] = static_cast<unsigned char>(columnMajor[k]);
   return array;
 }
 

@@ -76,6 +76,29 @@ TEST_P(MassPropertySumPaths, AgreeOnSpecialValues) {
   expectAgrees(randomCorners(37, [&] { return tiny(generator); }), "tiny coordinates");
 }
 
+// The vertex-and-face form gathers the corners through F: on the same
+// triangles it gives the corner form's bits, tails of every length included.
+TEST_P(MassPropertySumPaths, IndexedFormAgreesWithTheCornerForm) {
+  std::mt19937_64 generator(9);
+  testvalues::EdgeValueMix coordinate(-2.0, 2.0, 0.02);
+  for (std::uint64_t n : {0u, 1u, 2u, 3u, 5u, 9u, 17u, 300u}) {
+    const std::uint64_t vertexCount = n / 2 + 3;
+    std::vector<double> vertices(3 * vertexCount), F(3 * n);
+    for (double& c : vertices) c = coordinate(generator);
+    for (double& f : F) f = 1.0 + static_cast<double>(generator() % vertexCount);
+    Corners corners{n, std::vector<double>(3 * n), std::vector<double>(3 * n), std::vector<double>(3 * n)};
+    std::vector<double>* P[3] = {&corners.P0, &corners.P1, &corners.P2};
+    for (std::uint64_t i = 0; i < n; ++i)
+      for (int k = 0; k < 3; ++k)
+        for (int c = 0; c < 3; ++c)
+          (*P[k])[i + c * n] = vertices[static_cast<std::uint64_t>(F[i + k * n]) - 1 + c * vertexCount];
+    double expected[10], indexed[10];
+    GetParam().accumulate(n, corners.P0.data(), corners.P1.data(), corners.P2.data(), expected);
+    GetParam().accumulateIndexed(n, vertices.data(), vertexCount, F.data(), indexed);
+    expectSameBits(expected, indexed, 10, "n = " + std::to_string(n));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, MassPropertySumPaths, testing::ValuesIn(pathsBesideTheReference(kMassPropertySumsPaths)),
                          [](const auto& info) { return pathTestName(info.param.name); });
 // A build with the scalar path alone has no other path to compare.

@@ -41,18 +41,42 @@ assert (all (isnan (empty(2:10))));
 mass_properties (P0, P1, P2);
 assert (ans, m);
 
+%% The vertex-and-face form gives the corner form's bits, from a range as
+%% well, with extra vertex columns ignored.
+same_bits = @(a, b) isequal (typecast (a, 'uint64'), typecast (b, 'uint64'));
+assert (same_bits (mass_properties (V, F), m));
+assert (same_bits (mass_properties ([V, V(:,1)], F), m));
+line = [0 0 0; 1 0 0; 2 0 0];
+assert (mass_properties (line, 1:3), mass_properties (line(1,:), line(2,:), line(3,:)));
+
 %% Errors, in the order the checks run.
 prefix = 'mass_properties: ';
-nargin_message = [prefix 'mass_properties requires 3 input arguments: P0, P1, P2'];
+nargin_message = [prefix 'mass_properties requires 3 input arguments (P0, P1, P2) or 2 (V, F)'];
 type_message = [prefix 'P0, P1 and P2 must be real double matrices.'];
 dims_message = [prefix 'Dimensions of matices do not match.'];
 columns_message = [prefix 'All matrices must have at least 3 columns.'];
-expect_error (@() mass_properties (P0, P1), 'MATLAB:mexcpp:nargin', nargin_message);
+index_message = [prefix 'Vertex indices must be whole numbers from 1 to the number of rows of V.'];
+expect_error (@() mass_properties (P0), 'MATLAB:mexcpp:nargin', nargin_message);
 expect_error (@() mass_properties (P0, P1, P2, P2), 'MATLAB:mexcpp:nargin', nargin_message);
 expect_error (@() mass_properties (single (P0), P1, P2), 'MATLAB:mexcpp:type', type_message);
 expect_error (@() mass_properties (P0, complex (P1), P2), 'MATLAB:mexcpp:type', type_message);
 expect_error (@() mass_properties (P0, P1, sparse (P2)), 'MATLAB:mexcpp:type', type_message);
+expect_error (@() mass_properties (P0, cat (3, P1, P1), P2), 'MATLAB:matchdims', [prefix 'P1 must be a 2-D matrix.']);
 expect_error (@() mass_properties (P0, P1(2:end,:), P2), 'MATLAB:matchdims', dims_message);
 expect_error (@() mass_properties (P0, [P1, P1(:,1)], P2), 'MATLAB:matchdims', dims_message);
 expect_error (@() mass_properties (P0, P1, P2(2:end,:)), 'MATLAB:matchdims', dims_message);
 expect_error (@() mass_properties (P0(:,1:2), P1(:,1:2), P2(:,1:2)), 'MATLAB:matchdims', columns_message);
+expect_error (@() mass_properties (V, int32 (F)), 'MATLAB:mexcpp:type', [prefix 'V and F must be real double matrices.']);
+expect_error (@() mass_properties (V, [F, F(:,1)]), 'MATLAB:matchdims', ...
+              [prefix 'F must list triangles: one row of 3 vertex numbers each.']);
+for bad = [0, rows(V) + 1, 2.5, NaN, Inf]
+  G = F;
+  G(end,2) = bad;
+  expect_error (@() mass_properties (V, G), 'MATLAB:mexcpp:index', index_message);
+end
+try
+  [a, b] = mass_properties (P0, P1, P2);
+  error ('two outputs were accepted');
+catch err
+  assert (err.identifier, 'MATLAB:mexcpp:nargout');
+end

@@ -148,6 +148,35 @@ TEST_P(TriangleDerivativePaths, AgreeWhereCornersShareAVertex) {
   }
 }
 
+// The vertex-and-face form gathers each corner's coordinates through F: on
+// the same triangles it gives the corner form's bits.
+TEST_P(TriangleDerivativePaths, IndexedFormAgreesWithTheCornerForm) {
+  std::mt19937_64 generator(29);
+  testvalues::EdgeValueMix coordinate(-2.0, 2.0, 0.02);
+  auto pick = [&] { return coordinate(generator); };
+  for (std::int32_t n : {0, 1, 2, 3, 5, 9, 17, 203}) {
+    const PassInputs in = randomMesh(n, n / 2 + 3, generator, pick);
+    // The vertex matrix the corners were gathered from.
+    std::vector<double> vertices(3 * static_cast<std::size_t>(in.V), 0.0);
+    const std::vector<double>* P[3] = {&in.P0, &in.P1, &in.P2};
+    for (std::int32_t i = 0; i < n; ++i)
+      for (int k = 0; k < 3; ++k)
+        for (int c = 0; c < 3; ++c)
+          vertices[static_cast<std::size_t>(in.F[i + k * n]) - 1 + c * static_cast<std::size_t>(in.V)] =
+              (*P[k])[i + c * static_cast<std::size_t>(n)];
+    PassResult corners, indexed;
+    corners.matrix.assign(30 * static_cast<std::size_t>(in.V), 0.0);
+    indexed.matrix = corners.matrix;
+    GetParam().accumulate(in.n, in.P0.data(), in.P1.data(), in.P2.data(), in.F.data(), in.V,
+                          corners.matrix.data(), corners.sums);
+    GetParam().accumulateIndexed(in.n, vertices.data(), in.V, in.F.data(), indexed.matrix.data(), indexed.sums);
+    for (int r = 0; r < 10; ++r)
+      EXPECT_TRUE(sameBits(corners.sums[r], indexed.sums[r])) << "n = " << n << ", sum " << r;
+    for (std::size_t e = 0; e < indexed.matrix.size(); ++e)
+      ASSERT_TRUE(sameBits(corners.matrix[e], indexed.matrix[e])) << "n = " << n << ", element " << e;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, TriangleDerivativePaths, testing::ValuesIn(pathsBesideTheReference(kTrianglePassPaths)),
                          [](const auto& info) { return pathTestName(info.param.name); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(TriangleDerivativePaths);

@@ -117,6 +117,44 @@ TEST_F(MassPropertiesJacobianModule, EveryOutputCountGetsWhatItAskedForAndNothin
   }
 }
 
+// The vertex-and-face forms on a mesh whose corners were gathered from its
+// vertex matrix: every output the caller asks for has the five-argument
+// form's bits.
+TEST_F(MassPropertiesJacobianModule, VertexAndFaceFormsGiveTheCornerFormsBits) {
+  IndexedMesh mesh = testmesh::perturbed(testmesh::translated(testmesh::icosahedron(), {0.5, -1.5, 2.0}), 0.08, 6);
+  mesh.vertices.push_back({4, 5, 6});  // named by no triangle
+  mesh.faces.push_back({3, 3, 7});     // one vertex at two corners
+  std::vector<Point> directions;
+  for (std::size_t v = 0; v < mesh.vertices.size(); ++v) directions.push_back({1.0 - 0.2 * v, 0.5, 0.125 * v});
+  const testmesh::JacobianInputs in = testmesh::jacobianInputsOf(mesh, directions);
+  const HostInputs corners(in);
+  const std::size_t nv = mesh.vertices.size();
+  const ArrayPtr vertices = makeDoubleMatrix(nv, 3, testmesh::rowMatrixOf(mesh.vertices));
+
+  const inprocess::CallResult expected = call(3, corners.list());
+  ASSERT_FALSE(expected.failed) << expected.message;
+  const struct {
+    int nlhs;
+    std::vector<const mxArray*> inputs;
+  } forms[] = {{3, {vertices.get(), corners.F.get(), corners.N.get()}},
+               {2, {vertices.get(), corners.F.get(), corners.N.get()}},
+               {2, {vertices.get(), corners.F.get()}},
+               {0, {vertices.get(), corners.F.get()}}};
+  for (const auto& form : forms) {
+    const inprocess::CallResult result = call(form.nlhs, form.inputs);
+    ASSERT_FALSE(result.failed) << result.message;
+    ASSERT_EQ(result.outputs.size(), static_cast<std::size_t>(form.nlhs > 1 ? form.nlhs : 1));
+    for (std::size_t k = 0; k < result.outputs.size(); ++k) {
+      const std::vector<double> want = inprocess::valuesOf(expected.outputs[k].get());
+      const std::vector<double> have = inprocess::valuesOf(result.outputs[k].get());
+      ASSERT_EQ(have.size(), want.size());
+      for (std::size_t e = 0; e < have.size(); ++e)
+        ASSERT_EQ(bits::of(have[e]), bits::of(want[e]))
+            << form.inputs.size() << " inputs, output " << k + 1 << ", entry " << e;
+    }
+  }
+}
+
 // The vertex count is N's row count alone: with no triangles every volume
 // derivative is zero and everything divided by the zero volume is NaN.
 TEST_F(MassPropertiesJacobianModule, OutputShapesFollowTheTriangleAndVertexCounts) {
@@ -203,7 +241,11 @@ TEST_F(MassPropertiesJacobianModule, RefusesBadInputsInCheckOrderAndLeaksNothing
     badF.push_back(makeDoubleMatrix(4, 3, values));
   }
 
-  const char* nargin = "mass_properties_jacobian requires 5 input arguments: P0, P1, P2, F, N";
+  const ArrayPtr pages = inprocess::makeDoubleArray({4, 3, 2});
+  const ArrayPtr column3d = inprocess::makeDoubleArray({4, 1, 3});
+
+  const char* nargin =
+      "mass_properties_jacobian requires 5 input arguments (P0, P1, P2, F, N), 3 (V, F, N) or 2 (V, F)";
   const char* type = "P0, P1, P2, F and N must be real double matrices.";
   const char* columns = "All matrices must have 3 columns.";
   const char* dims = "Dimensions of matices do not match.";
@@ -212,6 +254,7 @@ TEST_F(MassPropertiesJacobianModule, RefusesBadInputsInCheckOrderAndLeaksNothing
 
   std::vector<ErrorCase> cases = {
       {"no inputs", {}, "MATLAB:mexcpp:nargin", nargin},
+      {"one input", {P0}, "MATLAB:mexcpp:nargin", nargin},
       {"four inputs", {P0, P1, P2, F}, "MATLAB:mexcpp:nargin", nargin},
       {"six inputs", {P0, P1, P2, F, N, N}, "MATLAB:mexcpp:nargin", nargin},
       {"four inputs, one single", {single.get(), P1, P2, F}, "MATLAB:mexcpp:nargin", nargin},
@@ -220,6 +263,8 @@ TEST_F(MassPropertiesJacobianModule, RefusesBadInputsInCheckOrderAndLeaksNothing
       {"sparse P2", {P0, P1, sparse.get(), F, N}, "MATLAB:mexcpp:type", type},
       {"char F", {P0, P1, P2, text.get(), N}, "MATLAB:mexcpp:type", type},
       {"complex N with 2 columns", {P0, P1, P2, F, complexNarrow.get()}, "MATLAB:mexcpp:type", type},
+      {"P1 of 4 x 3 x 2", {P0, pages.get(), P2, F, N}, "MATLAB:matchdims", "P1 must be a 2-D matrix."},
+      {"N of 4 x 1 x 3", {P0, P1, P2, F, column3d.get()}, "MATLAB:matchdims", "N must be a 2-D matrix."},
       {"P0 with 2 columns", {narrow.get(), P1, P2, F, N}, "MATLAB:matchdims", columns},
       {"P0 with 2 columns, P1 short", {narrow.get(), shortRows.get(), P2, F, N}, "MATLAB:matchdims", columns},
       {"all with 4 columns, P1 short",
@@ -241,16 +286,47 @@ TEST_F(MassPropertiesJacobianModule, RefusesBadInputsInCheckOrderAndLeaksNothing
   };
   for (const ArrayPtr& bad : badF) cases.push_back({"bad vertex number", {P0, P1, P2, bad.get(), N}, "MATLAB:mexcpp:index", index});
 
+  // The vertex-and-face forms, with V = P0 (4 vertices, the tetrahedron's
+  // corner matrix P0 doubles as a vertex matrix) and the tetrahedron's F.
+  const char* indexedType = "V, F and N must be real double matrices.";
+  const char* indexedIndex = "Vertex indices must be whole numbers from 1 to the number of rows of V.";
+  const std::vector<ErrorCase> indexedCases = {
+      {"single V", {single.get(), F, N}, "MATLAB:mexcpp:type", indexedType},
+      {"char F, no N", {P0, text.get()}, "MATLAB:mexcpp:type", "V and F must be real double matrices."},
+      {"V of 4 x 3 x 2", {pages.get(), F, N}, "MATLAB:matchdims", "V must be a 2-D matrix."},
+      {"N of 4 x 1 x 3", {P0, F, column3d.get()}, "MATLAB:matchdims", "N must be a 2-D matrix."},
+      {"V with 2 columns", {narrow.get(), F, N}, "MATLAB:matchdims", columns},
+      {"F with 4 columns", {P0, wide.get()}, "MATLAB:matchdims", columns},
+      {"N one row short", {P0, F, shortRows.get()}, "MATLAB:matchdims", dims},
+      {"2^31 triangles", {P0, manyTriangles.get(), N}, "MATLAB:mexcpp:size", size},
+      {"71582789 vertices", {manyVertices.get(), F}, "MATLAB:mexcpp:size", size},
+      {"no vertices", {noVertices.get(), F, noVertices.get()}, "MATLAB:mexcpp:index", indexedIndex},
+  };
+  for (const ErrorCase& c : indexedCases) cases.push_back(c);
+  for (const ArrayPtr& bad : badF) cases.push_back({"bad vertex number, V and F", {P0, bad.get()}, "MATLAB:mexcpp:index", indexedIndex});
+
   const std::size_t arraysBefore = inprocess::liveArrayCount();
   for (std::size_t k = 0; k < cases.size(); ++k) {
     const ErrorCase& c = cases[k];
-    for (int nlhs : {0, 3}) {
+    for (int nlhs : {0, c.inputs.size() == 2 ? 2 : 3}) {
       const inprocess::CallResult result = call(nlhs, c.inputs);
       EXPECT_TRUE(result.failed) << c.name << " (case " << k << ")";
       EXPECT_EQ(result.identifier, c.identifier) << c.name << " (case " << k << ")";
       EXPECT_EQ(result.message, c.message) << c.name << " (case " << k << ")";
     }
   }
+  // More than three outputs are refused before anything else, and the third
+  // without N.
+  for (const ErrorCase& c : cases) {
+    const inprocess::CallResult result = call(4, c.inputs);
+    EXPECT_EQ(result.identifier, "MATLAB:mexcpp:nargout") << c.name;
+    EXPECT_EQ(result.message, std::string("mass_properties_jacobian returns at most 3 outputs")) << c.name;
+  }
+  const inprocess::CallResult noDirections = call(3, {P0, F});
+  EXPECT_EQ(noDirections.identifier, "MATLAB:mexcpp:nargin");
+  EXPECT_EQ(noDirections.message,
+            std::string("mass_properties_jacobian needs the directions N for its third output: "
+                        "[m, J, D] = mass_properties_jacobian (V, F, N)"));
   EXPECT_EQ(inprocess::liveArrayCount(), arraysBefore) << "a failed call left host arrays behind";
 
   // The same inputs with the vertex numbers in range are accepted.

@@ -51,6 +51,13 @@ assert (m1, m);
 assert (m2, m);
 assert (J2, J);
 
+%% The vertex-and-face forms give the five-argument form's bits.
+same_bits = @(a, b) isequal (size (a), size (b)) && isequal (typecast (a(:), 'uint64'), typecast (b(:), 'uint64'));
+[mi, Ji, Di] = mass_properties_jacobian (V, F, N);
+assert (same_bits (mi, m) && same_bits (Ji, J) && same_bits (Di, D));
+[mi, Ji] = mass_properties_jacobian (V, F);
+assert (same_bits (mi, m) && same_bits (Ji, J));
+
 %% Moving every vertex along x moves only the centroid's x, at unit rate; a
 %% vertex that no triangle names gets zero columns.
 along_x = repmat ([1, 0, 0], nv + 1, 1);
@@ -71,12 +78,13 @@ end
 %% Errors, in the order the checks run.
 P0 = corner (V, 1); P1 = corner (V, 2); P2 = corner (V, 3);
 prefix = 'mass_properties_jacobian: ';
-nargin_message = [prefix 'mass_properties_jacobian requires 5 input arguments: P0, P1, P2, F, N'];
+nargin_message = [prefix 'mass_properties_jacobian requires 5 input arguments (P0, P1, P2, F, N), 3 (V, F, N) or 2 (V, F)'];
 type_message = [prefix 'P0, P1, P2, F and N must be real double matrices.'];
 columns_message = [prefix 'All matrices must have 3 columns.'];
 dims_message = [prefix 'Dimensions of matices do not match.'];
 index_message = [prefix 'Vertex indices must be whole numbers from 1 to the number of rows of N.'];
 expect_error (@() mass_properties_jacobian (P0, P1, P2, F), 'MATLAB:mexcpp:nargin', nargin_message);
+expect_error (@() mass_properties_jacobian (P0), 'MATLAB:mexcpp:nargin', nargin_message);
 expect_error (@() mass_properties_jacobian (P0, P1, P2, F, N, N), 'MATLAB:mexcpp:nargin', nargin_message);
 expect_error (@() mass_properties_jacobian (single (P0), P1, P2, F, N), 'MATLAB:mexcpp:type', type_message);
 expect_error (@() mass_properties_jacobian (P0, P1, P2, int32 (F), N), 'MATLAB:mexcpp:type', type_message);
@@ -90,4 +98,22 @@ for bad = [0, nv + 1, 2.5, NaN, -Inf]
   G = F;
   G(end,end) = bad;
   expect_error (@() mass_properties_jacobian (P0, P1, P2, G, N), 'MATLAB:mexcpp:index', index_message);
+end
+expect_error (@() mass_properties_jacobian (V, F, N(2:end,:)), 'MATLAB:matchdims', dims_message);
+expect_error (@() mass_properties_jacobian (cat (3, V, V), F), 'MATLAB:matchdims', [prefix 'V must be a 2-D matrix.']);
+G = F;
+G(1) = nv + 1;
+expect_error (@() mass_properties_jacobian (V, G), 'MATLAB:mexcpp:index', ...
+              [prefix 'Vertex indices must be whole numbers from 1 to the number of rows of V.']);
+try
+  [a, b, c] = mass_properties_jacobian (V, F);
+  error ('D was returned without N');
+catch err
+  assert (err.identifier, 'MATLAB:mexcpp:nargin');
+end
+try
+  [a, b, c, d] = mass_properties_jacobian (P0, P1, P2, F, N);
+  error ('four outputs were accepted');
+catch err
+  assert (err.identifier, 'MATLAB:mexcpp:nargout');
 end

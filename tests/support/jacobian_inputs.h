@@ -2,7 +2,7 @@
 #define MESHPROPS_TESTS_JACOBIAN_INPUTS_H
 
 // The inputs of the Jacobian deliverable built from an indexed mesh, and the
-// results of its numerical steps run in the entry point's order.
+// results of its numerical steps as the module computes them.
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "jacobian.h"
+#include "mass_properties_jacobian.h"
 #include "test_meshes.h"
 #include "triangle_derivatives.h"
 
@@ -50,24 +50,20 @@ inline JacobianInputs jacobianInputsOf(const IndexedMesh& mesh,
 }
 
 struct JacobianResults {
-  RawIntegrals sums;
   std::array<double, 10> massProperties;
   std::vector<double> jacobian;     // 10 x 3V
   std::vector<double> directional;  // 10 x V
 };
 
-// The triangle pass, the conversion, the projection and the finalisation, as
-// the entry point runs them.
+// Everything the module computes, through the kernel entry it calls.
 inline JacobianResults jacobianResultsOf(const JacobianInputs& in) {
   JacobianResults out;
   out.jacobian.assign(30 * static_cast<std::size_t>(in.vertexCount), 0.0);
   out.directional.assign(10 * static_cast<std::size_t>(in.vertexCount), 0.0);
-  accumulateTriangleDerivatives(static_cast<std::int32_t>(in.corners.n), in.corners.P0.data(),
-                                in.corners.P1.data(), in.corners.P2.data(), in.F.data(),
-                                in.vertexCount, out.jacobian.data(), out.sums);
-  normaliseJacobian(out.jacobian.data(), in.vertexCount, out.sums);
-  projectJacobian(out.jacobian.data(), in.vertexCount, in.N.data(), out.directional.data());
-  finaliseMassProperties(out.sums, out.massProperties.data());
+  const auto n = static_cast<std::int32_t>(in.corners.n);
+  computeMassPropertiesJacobian(n, in.corners.P0.data(), in.corners.P1.data(), in.corners.P2.data(), in.F.data(),
+                                in.vertexCount, in.N.data(),
+                                {out.massProperties.data(), out.jacobian.data(), out.directional.data()});
   return out;
 }
 
