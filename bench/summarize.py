@@ -62,6 +62,10 @@ def main():
                          f"{overhead * 100:+.1f}%", overhead <= 0.10))
         rows.append(("mass_properties against vectorised m-code, n = 1e6 (no target)",
                      f"{octave['mcode_seconds'] / call:.1f}x faster", None))
+        if "indexed_call_seconds" in octave:
+            indexed = octave["gather_and_call_seconds"] / octave["indexed_call_seconds"]
+            rows.append(("mass_properties(V, F) >= 4x the corner gather plus mass_properties(P0, P1, P2), "
+                         "n = 1e6, in Octave", f"{indexed:.2f}x", indexed >= 4.0))
 
     for V in (100000, 1000000):
         ratio_target(f"Jacobian pass >= 0.7x the division floor, V = {V:.0e}",
