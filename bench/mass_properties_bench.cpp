@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <string>
 #include <memory>
 #include <utility>
 
@@ -47,14 +48,6 @@ void BM_MassPropertiesReference(benchmark::State& state) {
   });
 }
 
-void BM_MassPropertiesTwoLanes(benchmark::State& state) {
-  runOverMesh(state, [](const benchmesh::Corners& c) {
-    double sums[10];
-    accumulateMassPropertySumsTwoLanes(c.n, c.P0.data(), c.P1.data(), c.P2.data(), sums);
-    benchmark::DoNotOptimize(sums);
-  });
-}
-
 // The memory ceiling: every input double read once, with enough independent
 // accumulators that the additions are never the limit.
 void BM_ReadCornerMatrices(benchmark::State& state) {
@@ -78,7 +71,23 @@ void meshSizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_MassProperties)->Apply(meshSizes);
 BENCHMARK(BM_MassPropertiesReference)->Apply(meshSizes);
-BENCHMARK(BM_MassPropertiesTwoLanes)->Apply(meshSizes);
+// Every vector path of the sums, by its name in the path table, where this
+// processor runs it: BM_MassPropertySums/<path>.
+const bool kPathsRegistered = [] {
+  for (const MassPropertySumsPath& path : kMassPropertySumsPaths) {
+    if (path.accumulate == accumulateMassPropertySumsReference || !cpu::supports(path.needs)) continue;
+    benchmark::RegisterBenchmark(("BM_MassPropertySums/" + std::string(path.name)).c_str(),
+                                 [path](benchmark::State& state) {
+                                   runOverMesh(state, [path](const benchmesh::Corners& c) {
+                                     double sums[10];
+                                     path.accumulate(c.n, c.P0.data(), c.P1.data(), c.P2.data(), sums);
+                                     benchmark::DoNotOptimize(sums);
+                                   });
+                                 })
+        ->Apply(meshSizes);
+  }
+  return true;
+}();
 BENCHMARK(BM_ReadCornerMatrices)->Apply(meshSizes);
 
 }  // namespace

@@ -8,6 +8,8 @@
 // source.load(i, corner) fills corner[c + 3k] (coordinate c of corner k) for
 // the triangles i ... i + kCount<T> - 1 held in T, one per lane; past the
 // last triangle the lanes hold +0.0 and nothing is read for them.
+// source.prefetch(i) asks for the input of triangle i ahead of its use, and
+// reads nothing.
 //
 // In an unnamed namespace, like everything an instruction-set path compiles
 // for itself (vector_lanes.h says why).
@@ -27,6 +29,11 @@ class CornerMatrixSource {
       : n_(n), columns_{P0, P0 + n, P0 + 2 * n, P1, P1 + n, P1 + 2 * n, P2, P2 + n, P2 + 2 * n} {}
 
   std::int64_t triangleCount() const { return n_; }
+
+  void prefetch(std::int64_t i) const {
+    if (i < n_)
+      for (const double* column : columns_) lanes::prefetchForReading(column + i);
+  }
 
   template <typename T>
   void load(std::int64_t i, T corner[9]) const {
@@ -67,6 +74,12 @@ class IndexedVertexSource {
         numbers_{F, F + n, F + 2 * n} {}
 
   std::int64_t triangleCount() const { return n_; }
+
+  // The vertex numbers; the vertices they name lie anywhere.
+  void prefetch(std::int64_t i) const {
+    if (i < n_)
+      for (const double* column : numbers_) lanes::prefetchForReading(column + i);
+  }
 
   template <typename T>
   void load(std::int64_t i, T corner[9]) const {

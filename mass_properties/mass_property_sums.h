@@ -31,8 +31,8 @@ void accumulateMassPropertySumsReference(std::uint64_t n, const double* P0, cons
 void accumulateIndexedMassPropertySumsReference(std::uint64_t n, const double* vertices, std::uint64_t vertexCount,
                                                 const double* F, double sums[10]);
 
-// Two triangles at a time (SSE2 on x86-64, NEON on AArch64), and four in
-// AVX2.
+// Two triangles at a time (SSE2 on x86-64, NEON on AArch64), four in AVX2
+// and eight in AVX-512.
 void accumulateMassPropertySumsTwoLanes(std::uint64_t n, const double* P0, const double* P1,
                                         const double* P2, double sums[10]);
 void accumulateIndexedMassPropertySumsTwoLanes(std::uint64_t n, const double* vertices, std::uint64_t vertexCount,
@@ -41,6 +41,10 @@ void accumulateMassPropertySumsAvx2(std::uint64_t n, const double* P0, const dou
                                     const double* P2, double sums[10]);
 void accumulateIndexedMassPropertySumsAvx2(std::uint64_t n, const double* vertices, std::uint64_t vertexCount,
                                            const double* F, double sums[10]);
+void accumulateMassPropertySumsAvx512(std::uint64_t n, const double* P0, const double* P1,
+                                      const double* P2, double sums[10]);
+void accumulateIndexedMassPropertySumsAvx512(std::uint64_t n, const double* vertices, std::uint64_t vertexCount,
+                                             const double* F, double sums[10]);
 
 struct MassPropertySumsPath {
   const char* name;
@@ -52,6 +56,7 @@ struct MassPropertySumsPath {
 // The paths this build has, widest first, ending in the reference.
 inline constexpr MassPropertySumsPath kMassPropertySumsPaths[] = {
 #if defined(MESHPROPS_X86_64_WIDE_PATHS)
+    {"AVX-512", cpu::Extension::avx512, accumulateMassPropertySumsAvx512, accumulateIndexedMassPropertySumsAvx512},
     {"AVX2", cpu::Extension::avx2, accumulateMassPropertySumsAvx2, accumulateIndexedMassPropertySumsAvx2},
 #endif
 #if defined(MESHPROPS_X86_64_PATHS)

@@ -18,40 +18,77 @@
 
 namespace {
 
-// Adds the terms of the first `count` triangles in the lanes to the sums,
-// triangle after triangle. The loop over the sums is written out as a fold,
-// so that every build, the -O2 reference included, keeps them in registers.
-template <typename T, std::size_t... r>
-inline void addTermsInOrder(const T terms[10], int count, double sums[10], std::index_sequence<r...>) {
-  for (int lane = 0; lane < count; ++lane) ((sums[r] = sums[r] + lanes::laneOf(terms[r], lane)), ...);
-}
+// The ten running sums, starting at +0.0 so that an empty mesh yields a
+// volume of +0.0. The scalar path keeps them as ten doubles, written out as
+// folds so that even its -O2 build keeps them in registers. A vector path
+// keeps them kLanes to a vector, sum s kLanes + j in lane j of vector s, and
+// turns the terms, one vector per term, into one vector per triangle, so
+// that a triangle's terms are added with one operation per vector. Either
+// way each sum receives one addition per triangle, in triangle order.
+template <typename T>
+class RunningSums {
+ public:
+  static constexpr int kLanes = lanes::kCount<T>;
+  // Terms in whole squares of kLanes; the slots past the tenth stay zero.
+  static constexpr int kSquares = (10 + kLanes - 1) / kLanes;
+  static constexpr int kTermSlots = kSquares * kLanes;
+
+  // Adds the terms of the first `count` triangles in the lanes.
+  void add(const T terms[kTermSlots], int count) {
+    if constexpr (kLanes == 1) {
+      addScalar(terms, std::make_index_sequence<10>());
+    } else {
+      for (int s = 0; s < kSquares; ++s) {
+        T perTriangle[kLanes];
+        lanes::transposeSquare(terms + s * kLanes, perTriangle);
+        for (int l = 0; l < kLanes; ++l)
+          if (l < count) sums_[s] = sums_[s] + perTriangle[l];
+      }
+    }
+  }
+
+  void store(double result[10]) const {
+    for (int r = 0; r < 10; ++r) result[r] = lanes::laneOf(sums_[r / kLanes], r % kLanes);
+  }
+
+ private:
+  template <std::size_t... r>
+  void addScalar(const T terms[kTermSlots], std::index_sequence<r...>) {
+    ((sums_[r] = sums_[r] + terms[r]), ...);
+  }
+
+  T sums_[kSquares] = {};
+};
+
+// How many triangles ahead a vector path asks for its input: the nine
+// columns advance by one cache line every eight triangles, and reading each
+// a few lines ahead keeps the loads from waiting on the memory.
+constexpr std::int64_t kPrefetchTriangles = 64;
 
 // The sums over the triangles of `source` (corner_sources.h).
 template <typename T, typename Source>
 void accumulateSumsInLanes(const Source& source, double result[10]) {
   constexpr int kLanes = lanes::kCount<T>;
-  constexpr auto kSums = std::make_index_sequence<10>();
   const std::int64_t n = source.triangleCount();
-  // The sums start at +0.0 so that an empty mesh yields a volume of +0.0.
-  double sums[10] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-  T corner[9], terms[10];
+  RunningSums<T> sums;
+  T corner[9], terms[RunningSums<T>::kTermSlots] = {};
 
   const std::int64_t whole = n - n % kLanes;
   std::int64_t i = 0;
   for (; i < whole; i += kLanes) {
+    if constexpr (kLanes > 1) source.prefetch(i + kPrefetchTriangles);
     source.load(i, corner);
     massPropertyTerms(corner, terms);
-    addTermsInOrder(terms, kLanes, sums, kSums);
+    sums.add(terms, kLanes);
   }
   if (i < n) {
     // The last triangles, padded with zeros to a whole vector; the padding
     // lanes are computed but never added.
     source.load(i, corner);
     massPropertyTerms(corner, terms);
-    addTermsInOrder(terms, static_cast<int>(n - i), sums, kSums);
+    sums.add(terms, static_cast<int>(n - i));
   }
-
-  for (int r = 0; r < 10; ++r) result[r] = sums[r];
+  sums.store(result);
 }
 
 // The two forms of input every path takes.

@@ -1,0 +1,23 @@
+// Eight triangles per step, in AVX-512. The build compiles this file alone
+// with -mavx512f -mavx512dq (never with -mfma: -ffp-contract=off already
+// keeps the compiler from fusing); the dispatcher runs it only on processors
+// that have AVX-512 F and DQ.
+
+#include "mass_property_sums.h"
+
+#if defined(MESHPROPS_X86_64_WIDE_PATHS)
+#if !defined(__AVX512F__) || !defined(__AVX512DQ__)
+#error "this file must be compiled with -mavx512f -mavx512dq"
+#endif
+#include "mass_property_sums_loop.h"
+
+void accumulateMassPropertySumsAvx512(std::uint64_t n, const double* P0, const double* P1,
+                                      const double* P2, double sums[10]) {
+  sumsOfCornerMatrices<DoubleLanes8>(n, P0, P1, P2, sums);
+}
+
+void accumulateIndexedMassPropertySumsAvx512(std::uint64_t n, const double* vertices, std::uint64_t vertexCount,
+                                             const double* F, double sums[10]) {
+  sumsOfIndexedMesh<DoubleLanes8>(n, vertices, vertexCount, F, sums);
+}
+#endif
