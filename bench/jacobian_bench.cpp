@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <string>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -84,9 +85,23 @@ void BM_JacobianPass(benchmark::State& state) { runTrianglePass(state, accumulat
 void BM_JacobianPassReference(benchmark::State& state) {
   runTrianglePass(state, accumulateTriangleDerivativesReference);
 }
-void BM_JacobianPassTwoLanes(benchmark::State& state) {
-  runTrianglePass(state, accumulateTriangleDerivativesTwoLanes);
+void meshSizesAndOrders(benchmark::internal::Benchmark* b) {
+  for (std::int64_t V : {1000, 100000, 1000000, 5000000})
+    for (int shuffled : {0, 1}) b->Args({V, shuffled});
+  b->ArgNames({"V", "shuffled"})->Unit(benchmark::kMillisecond);
 }
+
+// Every vector path of the pass, by its name in the path table, where this
+// processor runs it: BM_TrianglePass/<path>.
+const bool kPathsRegistered = [] {
+  for (const TrianglePassPath& path : kTrianglePassPaths) {
+    if (path.accumulate == accumulateTriangleDerivativesReference || !cpu::supports(path.needs)) continue;
+    benchmark::RegisterBenchmark(("BM_TrianglePass/" + std::string(path.name)).c_str(),
+                                 [path](benchmark::State& state) { runTrianglePass(state, path.accumulate); })
+        ->Apply(meshSizesAndOrders);
+  }
+  return true;
+}();
 
 // What the module does after its checks: clear the outputs, the pass, the
 // conversion, the projection and the finalisation.
@@ -149,8 +164,16 @@ __attribute__((target("avx2"))) double divisionFloorAvx2(std::int64_t n, const d
 }
 #endif
 
+#if defined(MESHPROPS_X86_64_WIDE_PATHS)
+__attribute__((target("avx512f,avx512dq"))) double divisionFloorAvx512(std::int64_t n,
+                                                                       const double* const columns[9]) {
+  return divideInLanes<DoubleLanes8, 8>(n, columns);
+}
+#endif
+
 double divisionFloor(std::int64_t n, const double* const columns[9]) {
 #if defined(MESHPROPS_X86_64_WIDE_PATHS)
+  if (cpu::supports(cpu::Extension::avx512)) return divisionFloorAvx512(n, columns);
   if (cpu::supports(cpu::Extension::avx2)) return divisionFloorAvx2(n, columns);
 #endif
   return divisionFloorTwoLanes(n, columns);
@@ -300,11 +323,6 @@ void BM_PlainWrite(benchmark::State& state) {
   });
 }
 
-void meshSizesAndOrders(benchmark::internal::Benchmark* b) {
-  for (std::int64_t V : {1000, 100000, 1000000, 5000000})
-    for (int shuffled : {0, 1}) b->Args({V, shuffled});
-  b->ArgNames({"V", "shuffled"})->Unit(benchmark::kMillisecond);
-}
 
 void meshSizes(benchmark::internal::Benchmark* b) {
   for (std::int64_t V : {1000, 100000, 1000000, 5000000}) b->Args({V});
@@ -313,7 +331,6 @@ void meshSizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_JacobianPass)->Apply(meshSizesAndOrders);
 BENCHMARK(BM_JacobianPassReference)->Apply(meshSizesAndOrders);
-BENCHMARK(BM_JacobianPassTwoLanes)->Apply(meshSizesAndOrders);
 BENCHMARK(BM_DivisionFloor)->Apply(meshSizes);
 BENCHMARK(BM_BlockAdditions)->Apply(meshSizesAndOrders);
 BENCHMARK(BM_JacobianModule)->Apply(meshSizesAndOrders);

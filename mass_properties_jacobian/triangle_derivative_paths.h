@@ -33,14 +33,19 @@ void accumulateTriangleDerivativesReference(std::int32_t n, const double* P0, co
 void accumulateIndexedTriangleDerivativesReference(std::int32_t n, const double* vertices, std::int32_t V,
                                                    const double* F, double* rawJacobian, RawIntegrals& sums);
 
-// The terms and derivative entries of two (SSE2 on x86-64, NEON on AArch64)
-// or four (AVX2) triangles at once, divided several at a time, then added
-// into the matrix one triangle after the other.
+// The terms and derivative entries of two (SSE2 on x86-64, NEON on AArch64),
+// four (AVX2) or eight (AVX-512) triangles at once, divided several at a
+// time, then added into the matrix one triangle after the other.
 void accumulateTriangleDerivativesTwoLanes(std::int32_t n, const double* P0, const double* P1,
                                            const double* P2, const double* F, std::int32_t V,
                                            double* rawJacobian, RawIntegrals& sums);
 void accumulateIndexedTriangleDerivativesTwoLanes(std::int32_t n, const double* vertices, std::int32_t V,
                                                   const double* F, double* rawJacobian, RawIntegrals& sums);
+void accumulateTriangleDerivativesAvx512(std::int32_t n, const double* P0, const double* P1,
+                                         const double* P2, const double* F, std::int32_t V,
+                                         double* rawJacobian, RawIntegrals& sums);
+void accumulateIndexedTriangleDerivativesAvx512(std::int32_t n, const double* vertices, std::int32_t V,
+                                                const double* F, double* rawJacobian, RawIntegrals& sums);
 void accumulateTriangleDerivativesAvx2(std::int32_t n, const double* P0, const double* P1,
                                        const double* P2, const double* F, std::int32_t V,
                                        double* rawJacobian, RawIntegrals& sums);
@@ -57,6 +62,8 @@ struct TrianglePassPath {
 // The paths this build has, widest first, ending in the reference.
 inline constexpr TrianglePassPath kTrianglePassPaths[] = {
 #if defined(MESHPROPS_X86_64_WIDE_PATHS)
+    {"AVX-512", cpu::Extension::avx512, accumulateTriangleDerivativesAvx512,
+     accumulateIndexedTriangleDerivativesAvx512},
     {"AVX2", cpu::Extension::avx2, accumulateTriangleDerivativesAvx2,
      accumulateIndexedTriangleDerivativesAvx2},
 #endif

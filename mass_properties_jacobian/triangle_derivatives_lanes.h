@@ -26,19 +26,21 @@
 
 namespace {
 
-// target[0 .. count - 1] += the first count values of `values`, each element
-// by one addition of its own.
-template <typename Vec>
-inline void addInto(double* target, Vec values, int count) {
-  if (count == lanes::kCount<Vec>) {
-    lanes::store(target, lanes::load<Vec>(target) + values);
-  } else {
-    for (int e = 0; e < count; ++e) target[e] += values[e];
-  }
-}
-
 template <int kLanes>
 constexpr int kBlockSquares = (30 + kLanes - 1) / kLanes;
+
+// The next step's preparation runs in its stages beside this step's squares,
+// as many stages per square as it takes to run them all.
+template <int kLanes>
+constexpr int kStagesPerSquare = (kPreparationStages + kBlockSquares<kLanes> - 1) / kBlockSquares<kLanes>;
+
+template <int first, int count, typename T, typename Load>
+inline void prepareStages(PreparedTriangles<T>& p, Load load) {
+  if constexpr (count > 0 && first < kPreparationStages) {
+    prepareStage<first>(p, load);
+    prepareStages<first + 1, count - 1>(p, load);
+  }
+}
 
 // The quotients of entries s kLanes ... s kLanes + kLanes - 1 of one corner.
 template <typename Vec, int s, std::size_t... j>
@@ -85,9 +87,9 @@ inline void addSquare(const TriangleFactors<Vec>& t, const CornerFactors<Vec> co
     squareQuotients<Vec, s>(t, corner[k], quotient, std::make_index_sequence<kLanes>());
     lanes::transposeSquare(quotient, laneRows[k]);
   }
-  if constexpr (s < kPreparationStages) prepareStage<s>(next, load);
+  prepareStages<s * kStagesPerSquare<kLanes>, kStagesPerSquare<kLanes>>(next, load);
   for (int l = 0; l < kLanes; ++l)
-    for (int k = 0; k < 3; ++k) addInto(block[k][l] + s * kLanes, laneRows[k][l], kRows);
+    for (int k = 0; k < 3; ++k) lanes::addToFirst(block[k][l] + s * kLanes, laneRows[k][l], kRows);
 }
 
 template <typename Vec, typename Load, std::size_t... s>
@@ -95,7 +97,6 @@ inline void addSquares(const TriangleFactors<Vec>& t, const CornerFactors<Vec> c
                        double* const block[3][lanes::kCount<Vec>],
                        double* const upcoming[3][lanes::kCount<Vec>], PreparedTriangles<Vec>& next,
                        Load load, std::index_sequence<s...>) {
-  static_assert(kBlockSquares<lanes::kCount<Vec>> >= kPreparationStages, "a square for every stage");
   (addSquare<Vec, static_cast<int>(s)>(t, corner, block, upcoming, next, load), ...);
 }
 
@@ -139,7 +140,7 @@ struct StepBlocks {
 // time of one AVX2 step, already cover a miss to memory, and asking further
 // ahead only holds more lines in flight. A power of two.
 template <int kLanes>
-constexpr int kPrefetchSteps = kLanes < 4 ? 4 / kLanes : 1;
+constexpr int kPrefetchSteps = kLanes < 4 ? 4 / kLanes : (kLanes == 8 ? 2 : 1);
 
 template <int kLanes>
 constexpr int kSumSquares = (10 + kLanes - 1) / kLanes;

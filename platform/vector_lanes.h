@@ -143,22 +143,60 @@ inline void transposeSquare(const V* rows, V* columns) {
     columns[3] = shuffleOf<2, 3, 6, 7>(high01, high23);
   } else {
     static_assert(kCount<V> == 8, "two, four or eight lanes");
-    // Pairs, then quadruples, then halves change places.
+    // Lanes of neighbouring rows interleave in pairs; then twice, pairs of
+    // lanes (the even ones, then the odd ones, of two vectors) are gathered,
+    // which instruction sets offer as a single shuffle of 128-bit parts.
     V pairs[8], quads[8];
     for (int r = 0; r < 8; r += 2) {
       pairs[r] = shuffleOf<0, 8, 2, 10, 4, 12, 6, 14>(rows[r], rows[r + 1]);
       pairs[r + 1] = shuffleOf<1, 9, 3, 11, 5, 13, 7, 15>(rows[r], rows[r + 1]);
     }
-    for (int r = 0; r < 8; r += 4)
-      for (int s = 0; s < 2; ++s) {
-        quads[r + s] = shuffleOf<0, 1, 8, 9, 4, 5, 12, 13>(pairs[r + s], pairs[r + s + 2]);
-        quads[r + s + 2] = shuffleOf<2, 3, 10, 11, 6, 7, 14, 15>(pairs[r + s], pairs[r + s + 2]);
+    // pairs[r] holds rows r & ~1 and its successor at columns r % 2, + 2, + 4, + 6.
+    for (int c = 0; c < 2; ++c)
+      for (int h = 0; h < 2; ++h) {
+        quads[4 * h + c] = shuffleOf<0, 1, 4, 5, 8, 9, 12, 13>(pairs[4 * h + c], pairs[4 * h + c + 2]);
+        quads[4 * h + c + 2] = shuffleOf<2, 3, 6, 7, 10, 11, 14, 15>(pairs[4 * h + c], pairs[4 * h + c + 2]);
       }
-    for (int s = 0; s < 4; ++s) {
-      columns[s] = shuffleOf<0, 1, 2, 3, 8, 9, 10, 11>(quads[s], quads[s + 4]);
-      columns[s + 4] = shuffleOf<4, 5, 6, 7, 12, 13, 14, 15>(quads[s], quads[s + 4]);
+    // quads[4h + c + 2j] holds rows 4h to 4h + 3 at columns c + 2j and c + 2j + 4.
+    for (int c = 0; c < 4; ++c) {
+      columns[c] = shuffleOf<0, 1, 4, 5, 8, 9, 12, 13>(quads[c], quads[c + 4]);
+      columns[c + 4] = shuffleOf<2, 3, 6, 7, 10, 11, 14, 15>(quads[c], quads[c + 4]);
     }
   }
+}
+
+// target[0 .. count - 1] += the first count lanes of `values`, each element
+// by one addition of its own; nothing past them is read or written. A part
+// of a vector is added in the widest pieces that fit, four lanes, then two,
+// then one, since every store counts here.
+template <typename V>
+inline void addToFirst(double* target, V values, int count) {
+  if (count == kCount<V>) {
+    store(target, load<V>(target) + values);
+    return;
+  }
+#if defined(MESHPROPS_VECTOR_PATHS)
+  int done = 0;
+  if constexpr (kCount<V> > 4) {
+    if (count - done >= 4) {
+      DoubleLanes4 part;
+      std::memcpy(&part, reinterpret_cast<const char*>(&values) + 8 * done, sizeof part);
+      store(target + done, load<DoubleLanes4>(target + done) + part);
+      done += 4;
+    }
+  }
+  if constexpr (kCount<V> > 2) {
+    if (count - done >= 2) {
+      DoubleLanes2 part;
+      std::memcpy(&part, reinterpret_cast<const char*>(&values) + 8 * done, sizeof part);
+      store(target + done, load<DoubleLanes2>(target + done) + part);
+      done += 2;
+    }
+  }
+  for (int e = done; e < count; ++e) target[e] += laneOf(values, e);
+#else
+  for (int e = 0; e < count; ++e) target[e] += laneOf(values, e);
+#endif
 }
 
 // Each lane truncated toward zero to a 32-bit integer, then widened to 64
