@@ -3,27 +3,24 @@
 #include "normalisation_paths.h"
 #include "normalised_columns.h"
 
-void normaliseJacobianScalar(double* jacobian, std::int32_t V, const RawIntegrals& sums) {
-  normaliseColumns(jacobian, 0, 3 * static_cast<std::int64_t>(V),
-                   quotientFactors(sums[0], sums[1], sums[2], sums[3]));
+void normaliseAndProjectJacobianScalar(double* jacobian, std::int32_t V, const RawIntegrals& sums,
+                                       const double* directions, double* directional) {
+  normaliseAndProject<double>(jacobian, V, sums, directions, directional);
+}
+
+void normaliseAndProjectJacobian(double* jacobian, std::int32_t V, const RawIntegrals& sums,
+                                 const double* directions, double* directional) {
+  cpu::fastestOf(kNormalisationPaths).normalise(jacobian, V, sums, directions, directional);
 }
 
 void normaliseJacobian(double* jacobian, std::int32_t V, const RawIntegrals& sums) {
-  cpu::fastestOf(kNormalisationPaths).normalise(jacobian, V, sums);
+  normaliseAndProjectJacobian(jacobian, V, sums, nullptr, nullptr);
 }
 
 void projectJacobian(const double* jacobian, std::int32_t V, const double* directions,
                      double* directional) {
-  const std::int64_t vertexCount = V;
-  for (std::int64_t v = 0; v < vertexCount; ++v) {
-    const double nx = directions[v];
-    const double ny = directions[v + vertexCount];
-    const double nz = directions[v + 2 * vertexCount];
-    const double* const block = jacobian + 30 * v;
-    double* const column = directional + 10 * v;
-    for (int r = 0; r < 10; ++r)
-      column[r] = ((0.0 + block[r] * nx) + block[10 + r] * ny) + block[20 + r] * nz;
-  }
+  const std::int64_t vertexCount = V > 0 ? V : 0;
+  for (std::int64_t v = 0; v < vertexCount; ++v) projectVertex(jacobian, vertexCount, directions, v, directional);
 }
 
 void finaliseMassProperties(const RawIntegrals& sums, double* out) {

@@ -24,6 +24,12 @@
 // same bits (normalisation_paths.h).
 void normaliseJacobian(double* jacobian, std::int32_t V, const RawIntegrals& sums);
 
+// normaliseJacobian, then, when `directions` is not null, projectJacobian,
+// in one pass over the vertex blocks: each block is projected while it is in
+// the cache. The same bits as the two run one after the other.
+void normaliseAndProjectJacobian(double* jacobian, std::int32_t V, const RawIntegrals& sums,
+                                 const double* directions, double* directional);
+
 // directional (10 x V, column-major): column v receives the derivatives of the
 // ten mass properties when vertex v alone moves along row v of `directions`
 // (V x 3, column-major, N(v, c) at v + c V). The direction is not normalised,

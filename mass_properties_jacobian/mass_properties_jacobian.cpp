@@ -15,11 +15,11 @@ void clearOutputs(std::int32_t V, const double* N, const JacobianOutputs& out) {
   if (N != nullptr) clearValues(out.directional, 10 * static_cast<std::int64_t>(V));
 }
 
-// The steps after the pass: the quotient rule, the projection and the mass
-// properties, from the pass's sums and raw Jacobian.
+// The steps after the pass: the quotient rule and the projection, in one
+// pass over the vertex blocks, and the mass properties, from the pass's sums
+// and raw Jacobian.
 void finishJacobian(const RawIntegrals& sums, std::int32_t V, const double* N, const JacobianOutputs& out) {
-  normaliseJacobian(out.jacobian, V, sums);
-  if (N != nullptr) projectJacobian(out.jacobian, V, N, out.directional);
+  normaliseAndProjectJacobian(out.jacobian, V, sums, N, out.directional);
   finaliseMassProperties(sums, out.massProperties);
 }
 

@@ -191,44 +191,53 @@ TEST(TriangleDerivativesDispatch, GivesTheReferenceBits) {
                       "n = " + std::to_string(n));
 }
 
-// Column counts on both sides of whole groups of four, entries and sums of
-// every kind (a zero volume included); each path leaves row 0 and everything
-// past the last column as they were.
+// Vertex counts on both sides of whole groups of four and eight, entries,
+// directions and sums of every kind (a zero volume included), with and
+// without directions: each path gives the scalar path's bits, which are
+// those of the conversion and the projection run one after the other, and
+// leaves row 0 and everything past the last column and the last directional
+// column as they were.
 class NormalisationPaths : public testing::TestWithParam<NormalisationPath> {};
 
-TEST_P(NormalisationPaths, AgreeOnEveryColumnCountAndSpecialValues) {
+TEST_P(NormalisationPaths, AgreeOnEveryVertexCountAndSpecialValues) {
   if (!cpu::supports(GetParam().needs)) GTEST_SKIP() << "this processor has no " << cpu::nameOf(GetParam().needs);
   std::mt19937_64 generator(19);
   std::uniform_real_distribution<double> value(-3.0, 3.0);
   testvalues::EdgeValueMix entry(-3.0, 3.0, 0.1);
-  std::vector<std::pair<const char*, Normalisation>> paths = {{"dispatched", normaliseJacobian},
-                                                              {GetParam().name, GetParam().normalise}};
   const double sentinel = -7.75;
-  for (std::int32_t V = 0; V <= 9; ++V)
+  for (std::int32_t V = 0; V <= 19; ++V)
     for (bool zeroVolume : {false, true}) {
       RawIntegrals sums;
       for (double& s : sums) s = value(generator);
       if (zeroVolume) sums[0] = 0.0;
       std::vector<double> raw(30 * static_cast<std::size_t>(V) + 4, sentinel);
       for (std::size_t e = 0; e + 4 < raw.size(); ++e) raw[e] = entry(generator);
-      std::vector<double> expected = raw;
-      normaliseJacobianScalar(expected.data(), V, sums);
+      std::vector<double> directions(3 * static_cast<std::size_t>(V));
+      for (double& d : directions) d = entry(generator);
+
+      std::vector<double> expected = raw, expectedDirectional(10 * static_cast<std::size_t>(V) + 2, sentinel);
+      normaliseAndProjectJacobianScalar(expected.data(), V, sums, nullptr, nullptr);
+      projectJacobian(expected.data(), V, directions.data(), expectedDirectional.data());
       for (std::size_t e = 0; e < raw.size(); ++e) {
         if (e % 10 == 0 || e + 4 >= raw.size()) {
           ASSERT_TRUE(sameBits(raw[e], expected[e])) << "the untouched element " << e;
         }
       }
-      for (const auto& [name, normalise] : paths) {
-        std::vector<double> result = raw;
-        normalise(result.data(), V, sums);
+
+      for (bool project : {false, true}) {
+        std::vector<double> result = raw, directional(expectedDirectional.size(), sentinel);
+        GetParam().normalise(result.data(), V, sums, project ? directions.data() : nullptr, directional.data());
         for (std::size_t e = 0; e < raw.size(); ++e)
-          EXPECT_TRUE(sameBits(expected[e], result[e]))
-              << name << ", V = " << V << ", element " << e << ": " << result[e] << " for " << expected[e];
+          ASSERT_TRUE(sameBits(expected[e], result[e]))
+              << "V = " << V << ", element " << e << ": " << result[e] << " for " << expected[e];
+        for (std::size_t e = 0; e < directional.size(); ++e)
+          ASSERT_TRUE(sameBits(project ? expectedDirectional[e] : sentinel, directional[e]))
+              << "V = " << V << ", projected " << project << ", directional element " << e;
       }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, NormalisationPaths, testing::ValuesIn(pathsBesideTheReference(kNormalisationPaths)),
+INSTANTIATE_TEST_SUITE_P(Paths, NormalisationPaths, testing::ValuesIn(kNormalisationPaths),
                          [](const auto& info) { return pathTestName(info.param.name); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(NormalisationPaths);
 
