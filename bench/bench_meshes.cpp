@@ -1,5 +1,9 @@
 #include "bench_meshes.h"
 
+#include <benchmark/benchmark.h>
+
+#include "cpu_features.h"
+
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -45,3 +49,25 @@ Corners cornersOf(const TorusMesh& mesh) {
 }
 
 }  // namespace benchmesh
+
+namespace {
+
+// The widest vector this processor gives the kernels, recorded in every
+// benchmark file's context, where the summary prints it.
+const bool kVectorWidthRecorded = [] {
+  const char* width = "scalar, 1 double";
+#if defined(MESHPROPS_VECTOR_PATHS)
+  width = "2 doubles";
+#endif
+#if defined(MESHPROPS_X86_64_PATHS)
+  width = "SSE2, 2 doubles";
+#elif defined(MESHPROPS_NEON_PATHS)
+  width = "NEON, 2 doubles";
+#endif
+  if (cpu::supports(cpu::Extension::avx2)) width = "AVX2, 4 doubles";
+  if (cpu::supports(cpu::Extension::avx512)) width = "AVX-512, 8 doubles";
+  benchmark::AddCustomContext("vector_width", width);
+  return true;
+}();
+
+}  // namespace

@@ -16,6 +16,7 @@
 
 #include "bench_meshes.h"
 #include "jacobian.h"
+#include "mass_properties_jacobian.h"
 #include "triangle_derivative_paths.h"
 #include "triangle_derivatives.h"
 #include "value_clearing.h"
@@ -103,22 +104,16 @@ const bool kPathsRegistered = [] {
   return true;
 }();
 
-// What the module does after its checks: clear the outputs, the pass, the
-// conversion, the projection and the finalisation.
+// What the module does after its checks, through the kernel entry it calls:
+// clear the outputs, the pass, the fused conversion and projection, and the
+// finalisation.
 void BM_JacobianModule(benchmark::State& state) {
   const JacobianMesh& m = meshFor(state.range(0), state.range(1) != 0);
   std::vector<double> massProperties(10), jacobian(30 * static_cast<std::size_t>(m.V)),
       directional(10 * static_cast<std::size_t>(m.V));
   for (auto _ : state) {
-    clearValues(massProperties.data(), 10);
-    clearValues(jacobian.data(), 30 * static_cast<std::int64_t>(m.V));
-    clearValues(directional.data(), 10 * static_cast<std::int64_t>(m.V));
-    RawIntegrals sums;
-    accumulateTriangleDerivatives(m.n, m.P0.data(), m.P1.data(), m.P2.data(), m.F.data(), m.V,
-                                  jacobian.data(), sums);
-    normaliseJacobian(jacobian.data(), m.V, sums);
-    projectJacobian(jacobian.data(), m.V, m.N.data(), directional.data());
-    finaliseMassProperties(sums, massProperties.data());
+    computeMassPropertiesJacobian(m.n, m.P0.data(), m.P1.data(), m.P2.data(), m.F.data(), m.V, m.N.data(),
+                                  {massProperties.data(), jacobian.data(), directional.data()});
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * m.n);
@@ -194,10 +189,11 @@ void BM_DivisionFloor(benchmark::State& state) {
 }
 
 // The pass's additions alone: every triangle adds into the three 30-double
-// blocks its vertex numbers name, in face order, each block asked for four
-// triangles ahead as the pass asks for them. With faces shuffled this is the
-// memory's share of the pass, which no arrangement of the arithmetic can
-// beat; the shuffled pass is measured against it.
+// blocks its vertex numbers name, in face order, with no arithmetic but the
+// additions; each block is asked for, line by line, the third argument's
+// number of triangles ahead. With faces shuffled this is the scatter's own
+// floor, which no arrangement of the arithmetic can beat; the summary takes
+// the best distance as the floor the shuffled pass is measured against.
 void BM_BlockAdditions(benchmark::State& state) {
   const JacobianMesh& m = meshFor(state.range(0), state.range(1) != 0);
   std::vector<double> jacobian(30 * static_cast<std::size_t>(m.V), 0.0);
@@ -206,13 +202,13 @@ void BM_BlockAdditions(benchmark::State& state) {
   for (std::int64_t i = 0; i < n; ++i)
     for (int k = 0; k < 3; ++k)
       offsets[3 * i + k] = 30 * static_cast<std::int64_t>(m.F[i + k * n] - 1.0);
-  constexpr std::int64_t kAhead = 4;
+  const std::int64_t ahead = state.range(2);
   for (auto _ : state) {
     double* const matrix = jacobian.data();
     for (std::int64_t i = 0; i < n; ++i) {
-      if (i + kAhead < n)
+      if (i + ahead < n)
         for (int k = 0; k < 3; ++k) {
-          const char* const bytes = reinterpret_cast<const char*>(matrix + offsets[3 * (i + kAhead) + k]);
+          const char* const bytes = reinterpret_cast<const char*>(matrix + offsets[3 * (i + ahead) + k]);
           for (int offset : {0, 64, 128, 192, 239}) lanes::prefetchForWriting(bytes + offset);
         }
       for (int k = 0; k < 3; ++k) {
@@ -248,6 +244,30 @@ void runOnFreshRawJacobian(benchmark::State& state, Run run) {
 void BM_JacobianNormalise(benchmark::State& state) {
   runOnFreshRawJacobian(state, [](const JacobianMesh& m, double* jacobian) {
     normaliseJacobian(jacobian, m.V, m.sums);
+  });
+}
+
+// The conversion and the projection in one pass, as the module runs them.
+void BM_JacobianNormaliseAndProject(benchmark::State& state) {
+  std::vector<double> directional(10 * static_cast<std::size_t>(meshFor(state.range(0), false).V));
+  runOnFreshRawJacobian(state, [&directional](const JacobianMesh& m, double* jacobian) {
+    normaliseAndProjectJacobian(jacobian, m.V, m.sums, m.N.data(), directional.data());
+  });
+}
+
+// The fused pass's bytes: the Jacobian read and written back in place, the
+// directions read and the directional derivatives written.
+void BM_PlainReadWriteInPlaceThenWrite(benchmark::State& state) {
+  std::vector<double> directional(10 * static_cast<std::size_t>(meshFor(state.range(0), false).V));
+  runOnFreshRawJacobian(state, [&directional](const JacobianMesh& m, double* jacobian) {
+    double factor = 1.0;
+    benchmark::DoNotOptimize(factor);
+    const std::size_t count = 30 * static_cast<std::size_t>(m.V);
+    for (std::size_t e = 0; e < count; ++e) jacobian[e] *= factor;
+    double total = 0.0;
+    for (double d : m.N) total += d;
+    benchmark::DoNotOptimize(total);
+    std::memset(directional.data(), 0, directional.size() * sizeof(double));
   });
 }
 
@@ -332,11 +352,18 @@ void meshSizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_JacobianPass)->Apply(meshSizesAndOrders);
 BENCHMARK(BM_JacobianPassReference)->Apply(meshSizesAndOrders);
 BENCHMARK(BM_DivisionFloor)->Apply(meshSizes);
-BENCHMARK(BM_BlockAdditions)->Apply(meshSizesAndOrders);
+BENCHMARK(BM_BlockAdditions)->Apply([](benchmark::internal::Benchmark* b) {
+  for (std::int64_t V : {100000, 1000000})
+    for (int shuffled : {0, 1})
+      for (std::int64_t ahead : {4, 8, 16, 32}) b->Args({V, shuffled, ahead});
+  b->ArgNames({"V", "shuffled", "ahead"})->Unit(benchmark::kMillisecond);
+});
 BENCHMARK(BM_JacobianModule)->Apply(meshSizesAndOrders);
 BENCHMARK(BM_JacobianClear)->Apply(meshSizes);
 BENCHMARK(BM_PlainWrite)->Apply(meshSizes);
 BENCHMARK(BM_JacobianNormalise)->Apply(meshSizes)->UseManualTime();
+BENCHMARK(BM_JacobianNormaliseAndProject)->Apply(meshSizes)->UseManualTime();
+BENCHMARK(BM_PlainReadWriteInPlaceThenWrite)->Apply(meshSizes)->UseManualTime();
 BENCHMARK(BM_PlainReadWriteInPlace)->Apply(meshSizes)->UseManualTime();
 BENCHMARK(BM_JacobianProject)->Apply(meshSizes);
 BENCHMARK(BM_PlainReadThenWrite)->Apply(meshSizes);

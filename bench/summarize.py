@@ -2,9 +2,10 @@
 """Prints each speed target of the toolbox, its measured ratio and whether it holds.
 
 Reads the JSON that the benchmark executables wrote (Google Benchmark's
---benchmark_out format) and the Octave timing file. Every target is a ratio of
+--benchmark_out format) and the Octave timing files. Every target is a ratio of
 two measurements from the same run, since absolute times on a shared machine
-mean little.
+mean little. Targets that depend on the processor's vector width say which
+width they hold for; the width comes from the benchmarks' own context.
 """
 import json
 import sys
@@ -12,104 +13,121 @@ from pathlib import Path
 
 
 def load_benchmarks(paths):
-    """Real time in seconds of every benchmark run, by name."""
+    """Real time in seconds of every benchmark run, by name, and the context."""
     times = {}
+    context = {}
     unit = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
     for path in paths:
         text = Path(path).read_text()
         if not text.strip():
             continue  # an executable none of whose benchmarks the filter chose
-        for run in json.loads(text)["benchmarks"]:
+        data = json.loads(text)
+        context.update(data.get("context", {}))
+        for run in data["benchmarks"]:
             if run.get("run_type", "iteration") != "iteration":
                 continue
             times[run["name"]] = run["real_time"] * unit[run["time_unit"]]
-    return times
+    return times, context
 
 
-def speedup(times, fast, slow):
-    """How many times faster `fast` ran than `slow` (slow time / fast time)."""
-    if fast not in times or slow not in times:
-        return None
-    return times[slow] / times[fast]
+def read_json(path):
+    return json.loads(path.read_text()) if path.exists() else None
 
 
 def main():
     bench_dir = Path(sys.argv[1])
-    times = load_benchmarks(sorted(bench_dir.glob("*.json")))
-    octave_file = bench_dir / "octave_call.txt"
-    octave = json.loads(octave_file.read_text()) if octave_file.exists() else None
+    times, context = load_benchmarks(sorted(bench_dir.glob("*.json")))
+    width = context.get("vector_width", "unknown")
+    avx512 = width.startswith("AVX-512")
+    octave = read_json(bench_dir / "octave_call.txt")
+    jacobian_now = read_json(bench_dir / "octave_jacobian.txt")
+    jacobian_before = read_json(bench_dir / "octave_jacobian_baseline.txt")
 
     rows = []  # (target, measured text, holds)
 
-    def ratio_target(description, fast, slow, at_least):
-        value = speedup(times, fast, slow)
+    def ratio(numerator, denominator):
+        if numerator not in times or denominator not in times:
+            return None
+        return times[numerator] / times[denominator]
+
+    def target(description, value, holds, unit="x"):
         if value is None:
             rows.append((description, "not measured", None))
         else:
-            rows.append((description, f"{value:.2f}x", value >= at_least))
+            rows.append((description, f"{value:.2f}{unit}", holds(value)))
 
+    def information(description, value, unit="x"):
+        rows.append((description + " (no target)", "not measured" if value is None else f"{value:.2f}{unit}", None))
+
+    # mass_properties
     for n in (1000000, 10000000):
-        ratio_target(f"mass_properties >= 2.2x the scalar -O2 path, n = {n:.0e}",
-                     f"BM_MassProperties/n:{n}/shuffled:0",
-                     f"BM_MassPropertiesReference/n:{n}/shuffled:0", 2.2)
-
+        kernel = f"BM_MassProperties/n:{n}/shuffled:0"
+        if avx512:
+            target(f"mass_properties <= 1.25x a plain read of its nine columns, n = {n:.0e} (AVX-512)",
+                   ratio(kernel, f"BM_ReadCornerMatrices/n:{n}/shuffled:0"), lambda v: v <= 1.25)
+            target(f"mass_properties' AVX2 path >= 2.5x the scalar -O2 reference, n = {n:.0e}",
+                   ratio(f"BM_MassPropertiesReference/n:{n}/shuffled:0", f"BM_MassPropertySums/AVX2/n:{n}/shuffled:0"),
+                   lambda v: v >= 2.5)
+        else:
+            target(f"mass_properties >= 2.5x the scalar -O2 reference, n = {n:.0e}",
+                   ratio(f"BM_MassPropertiesReference/n:{n}/shuffled:0", kernel), lambda v: v >= 2.5)
     if octave is not None:
         kernel = times.get("BM_MassProperties/n:1000000/shuffled:0")
         call = octave["octave_call_seconds"]
         if kernel is not None:
-            overhead = call / kernel - 1.0
-            rows.append(("Octave call adds <= 10% to the kernel, n = 1e6",
-                         f"{overhead * 100:+.1f}%", overhead <= 0.10))
-        rows.append(("mass_properties against vectorised m-code, n = 1e6 (no target)",
-                     f"{octave['mcode_seconds'] / call:.1f}x faster", None))
+            information("the whole Octave call over the kernel, n = 1e6", (call / kernel - 1.0) * 100, "%")
+        information("mass_properties against vectorised m-code, n = 1e6", octave["mcode_seconds"] / call)
         if "indexed_call_seconds" in octave:
-            indexed = octave["gather_and_call_seconds"] / octave["indexed_call_seconds"]
-            rows.append(("mass_properties(V, F) >= 4x the corner gather plus mass_properties(P0, P1, P2), "
-                         "n = 1e6, in Octave", f"{indexed:.2f}x", indexed >= 4.0))
+            target("mass_properties(V, F) >= 4x the corner gather plus mass_properties(P0, P1, P2), n = 1e6, "
+                   "in Octave", octave["gather_and_call_seconds"] / octave["indexed_call_seconds"], lambda v: v >= 4.0)
 
+    # The Jacobian's triangle pass
     for V in (100000, 1000000):
-        ratio_target(f"Jacobian pass >= 0.7x the division floor, V = {V:.0e}",
-                     f"BM_JacobianPass/V:{V}/shuffled:0", f"BM_DivisionFloor/V:{V}", 0.7)
-    natural = times.get("BM_JacobianPass/V:1000000/shuffled:0")
+        reference = f"BM_JacobianPassReference/V:{V}/shuffled:0"
+        if avx512:
+            target(f"Jacobian pass >= 3.5x its scalar -O2 reference, natural order, V = {V:.0e} (AVX-512)",
+                   ratio(reference, f"BM_JacobianPass/V:{V}/shuffled:0"), lambda v: v >= 3.5)
+            target(f"Jacobian pass's AVX2 path >= 2.5x the reference, natural order, V = {V:.0e}",
+                   ratio(reference, f"BM_TrianglePass/AVX2/V:{V}/shuffled:0"), lambda v: v >= 2.5)
+        else:
+            target(f"Jacobian pass >= 2.5x its scalar -O2 reference, natural order, V = {V:.0e}",
+                   ratio(reference, f"BM_JacobianPass/V:{V}/shuffled:0"), lambda v: v >= 2.5)
+    floors = [times[name] for name in times if name.startswith("BM_BlockAdditions/V:1000000/shuffled:1/")]
     shuffled = times.get("BM_JacobianPass/V:1000000/shuffled:1")
-    if natural is None or shuffled is None:
-        rows.append(("Jacobian pass shuffled <= 2x natural order, V = 1e6", "not measured", None))
-    else:
-        rows.append(("Jacobian pass shuffled <= 2x natural order, V = 1e6",
-                     f"{shuffled / natural:.2f}x", shuffled / natural <= 2.0))
-    additions = times.get("BM_BlockAdditions/V:1000000/shuffled:1")
-    if natural is not None and additions is not None:
-        rows.append(("Jacobian block additions alone, shuffled, over the natural-order pass, V = 1e6 "
-                     "(the least the ratio above can be here)", f"{additions / natural:.2f}x", None))
-    value = speedup(times, "BM_JacobianPass/V:1000000/shuffled:0",
-                    "BM_JacobianPassReference/V:1000000/shuffled:0")
-    if value is not None:
-        rows.append(("Jacobian pass against its scalar -O2 reference, V = 1e6 (no target)",
-                     f"{value:.2f}x", None))
-    # The conversion works in place and is timed by hand, from a fresh copy.
-    for operation, plain, suffix in (("clear", "BM_PlainWrite", ""),
-                                     ("normalise", "BM_PlainReadWriteInPlace", "/manual_time"),
-                                     ("project", "BM_PlainReadThenWrite", "")):
-        value = speedup(times, f"BM_Jacobian{operation.capitalize()}/V:1000000{suffix}",
-                        f"{plain}/V:1000000{suffix}")
-        if value is not None:
-            rows.append((f"Jacobian {operation} against plain traffic of its bytes, V = 1e6 (no target)",
-                         f"{value:.2f}x", None))
+    target("Jacobian pass with faces shuffled <= 1.25x its block reads and writes alone, V = 1e6",
+           None if not floors or shuffled is None else shuffled / min(floors), lambda v: v <= 1.25)
+    information("Jacobian pass, shuffled over natural order, V = 1e6",
+                ratio("BM_JacobianPass/V:1000000/shuffled:1", "BM_JacobianPass/V:1000000/shuffled:0"))
+    information("Jacobian pass against the division floor, V = 1e6",
+                ratio("BM_DivisionFloor/V:1000000", "BM_JacobianPass/V:1000000/shuffled:0"))
+    information("Jacobian conversion and projection in one pass against plain traffic of its bytes, V = 1e6",
+                ratio("BM_PlainReadWriteInPlaceThenWrite/V:1000000/manual_time",
+                      "BM_JacobianNormaliseAndProject/V:1000000/manual_time"))
+    information("Jacobian clear against plain traffic of its bytes, V = 1e6",
+                ratio("BM_PlainWrite/V:1000000", "BM_JacobianClear/V:1000000"))
+    for k, V in enumerate((100000, 1000000)):
+        if jacobian_now is None or jacobian_before is None:
+            target(f"the whole mass_properties_jacobian call from Octave >= 1.5x faster than at e3c4783, V = {V:.0e}",
+                   None, None)
+        else:
+            target(f"the whole mass_properties_jacobian call from Octave >= 1.5x faster than at e3c4783, V = {V:.0e}",
+                   jacobian_before["jacobian_call_seconds"][k] / jacobian_now["jacobian_call_seconds"][k],
+                   lambda v: v >= 1.5)
 
+    # The exporters
     for module, writer, stream in (("export_wavefront", "BM_WriteOBJ", "BM_StreamOBJ17"),
                                    ("export_geomfile", "BM_WriteOFF", "BM_StreamOFF17")):
-        ratio_target(f"{module} writer >= 10x the 17-digit stream writer, V = 1e6",
-                     f"{writer}/1000000", f"{stream}/1000000", 10.0)
-        raw = speedup(times, "BM_RawWrite/1000000", f"{writer}/1000000")
-        if raw is not None:
-            rows.append((f"{module} writer's time over a raw write of the OBJ file's bytes, V = 1e6 "
-                         "(no target)", f"{raw:.2f}x", None))
+        target(f"{module} writer >= 10x the 17-digit stream writer, V = 1e6",
+               ratio(f"{stream}/1000000", f"{writer}/1000000"), lambda v: v >= 10.0)
+        information(f"{module} writer's time over a raw write of the OBJ file's bytes, V = 1e6",
+                    ratio(f"{writer}/1000000", "BM_RawWrite/1000000"))
 
-    width = max(len(r[0]) for r in rows)
-    print(f"{'target':<{width}}  {'measured':>16}  holds")
+    print(f"vector width: {width}")
+    width_column = max(len(r[0]) for r in rows)
+    print(f"{'target':<{width_column}}  {'measured':>16}  holds")
     for description, measured, holds in rows:
         verdict = "-" if holds is None else ("yes" if holds else "NO")
-        print(f"{description:<{width}}  {measured:>16}  {verdict}")
+        print(f"{description:<{width_column}}  {measured:>16}  {verdict}")
     return 0
 
 

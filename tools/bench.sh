@@ -1,12 +1,31 @@
 #!/usr/bin/env bash
 # Builds the optimised tree and runs every benchmark, then prints each speed
 # target with its measured ratio. Results go to build/release/bench-results/.
+#
+# The whole Jacobian call from Octave is compared with the toolbox as it was
+# at commit e3c4783, before the AVX-512 paths and the fused conversion: that
+# commit's modules are built into build/baseline (when the clone has it) and
+# timed in the same run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/install-dependencies.sh
 cmake --preset release -G Ninja
 cmake --build --preset release -j "$(nproc)"
+
+baseline_commit=e3c4783
+baseline=build/baseline
+if git cat-file -e "$baseline_commit^{commit}" 2>/dev/null; then
+  if [[ ! -f $baseline/octave/mass_properties_jacobian.mex ]]; then
+    rm -rf "$baseline" && mkdir -p "$baseline/source"
+    git archive "$baseline_commit" | tar -x -C "$baseline/source"
+    cmake -S "$baseline/source" -B "$baseline" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DMESHPROPS_BUILD_TESTS=OFF -DMESHPROPS_BUILD_BENCHMARKS=OFF > /dev/null
+    cmake --build "$baseline" -j "$(nproc)" --target mass_properties_jacobian_octave > /dev/null
+  fi
+else
+  echo "No commit $baseline_commit in this clone: the Octave Jacobian call is not compared."
+fi
 
 results=build/release/bench-results
 rm -rf "$results" && mkdir -p "$results"
@@ -15,7 +34,13 @@ for executable in build/release/bench/*_bench; do
   "$executable" --benchmark_out="$results/$name.json" --benchmark_out_format=json \
     --benchmark_min_time=0.2 "$@"
 done
-octave-cli --norc --no-history --no-window-system --eval \
-  "addpath('build/release/octave'); addpath('bench'); octave_call_bench('$results/octave_call.txt'); exit(0)"
+octave_run() {
+  octave-cli --norc --no-history --no-window-system --eval "$1; exit(0)"
+}
+octave_run "addpath('build/release/octave'); addpath('bench'); octave_call_bench('$results/octave_call.txt')"
+octave_run "addpath('build/release/octave'); addpath('bench'); octave_jacobian_bench('$results/octave_jacobian.txt')"
+if [[ -f $baseline/octave/mass_properties_jacobian.mex ]]; then
+  octave_run "addpath('$baseline/octave'); addpath('bench'); octave_jacobian_bench('$results/octave_jacobian_baseline.txt')"
+fi
 echo
 /usr/bin/python3 bench/summarize.py "$results"
