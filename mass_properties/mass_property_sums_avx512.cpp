@@ -1,13 +1,13 @@
 // Eight triangles per step, in AVX-512. The build compiles this file alone
-// with -mavx512f -mavx512dq (never with -mfma: -ffp-contract=off already
-// keeps the compiler from fusing); the dispatcher runs it only on processors
-// that have AVX-512 F and DQ.
+// with -mavx512f -mavx512dq -mavx512vl (never with -mfma: -ffp-contract=off
+// already keeps the compiler from fusing); the dispatcher runs it only on
+// processors that have AVX-512 F, DQ and VL.
 
 #include "mass_property_sums.h"
 
 #if defined(MESHPROPS_X86_64_WIDE_PATHS)
-#if !defined(__AVX512F__) || !defined(__AVX512DQ__)
-#error "this file must be compiled with -mavx512f -mavx512dq"
+#if !defined(__AVX512F__) || !defined(__AVX512DQ__) || !defined(__AVX512VL__)
+#error "this file must be compiled with -mavx512f -mavx512dq -mavx512vl"
 #endif
 #include "mass_property_sums_loop.h"
 

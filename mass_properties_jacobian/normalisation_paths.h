@@ -19,7 +19,7 @@ using NormalisationPass = void (*)(double* jacobian, std::int32_t V, const RawIn
 void normaliseAndProjectJacobianScalar(double* jacobian, std::int32_t V, const RawIntegrals& sums,
                                        const double* directions, double* directional);
 
-// Four columns at a time in AVX2, eight in AVX-512.
+// Four columns at a time, in AVX2, and in AVX-512 with its 32 registers.
 void normaliseAndProjectJacobianAvx2(double* jacobian, std::int32_t V, const RawIntegrals& sums,
                                      const double* directions, double* directional);
 void normaliseAndProjectJacobianAvx512(double* jacobian, std::int32_t V, const RawIntegrals& sums,

@@ -86,11 +86,12 @@ inline void normaliseColumns(double* jacobian, std::int64_t first, std::int64_t 
 template <typename V>
 inline void loadRowPair(const double* columns, int e, V& row, V& nextRow) {
   constexpr int kLanes = lanes::kCount<V>;
-  V even, odd;
+  DoubleLanes2 evenPairs[kLanes / 2], oddPairs[kLanes / 2];
   for (int p = 0; p < kLanes / 2; ++p) {
-    std::memcpy(reinterpret_cast<char*>(&even) + 16 * p, columns + 20 * p + e, 16);
-    std::memcpy(reinterpret_cast<char*>(&odd) + 16 * p, columns + 20 * p + 10 + e, 16);
+    evenPairs[p] = lanes::load<DoubleLanes2>(columns + 20 * p + e);
+    oddPairs[p] = lanes::load<DoubleLanes2>(columns + 20 * p + 10 + e);
   }
+  const V even = lanes::joinedPairs<V>(evenPairs), odd = lanes::joinedPairs<V>(oddPairs);
   if constexpr (kLanes == 4) {
     row = lanes::shuffleOf<0, 4, 2, 6>(even, odd);
     nextRow = lanes::shuffleOf<1, 5, 3, 7>(even, odd);
@@ -113,9 +114,12 @@ inline void storeRowPair(double* columns, int e, V row, V nextRow) {
     even = lanes::shuffleOf<0, 8, 2, 10, 4, 12, 6, 14>(row, nextRow);
     odd = lanes::shuffleOf<1, 9, 3, 11, 5, 13, 7, 15>(row, nextRow);
   }
+  DoubleLanes2 evenPairs[kLanes / 2], oddPairs[kLanes / 2];
+  lanes::splitPairs(even, evenPairs);
+  lanes::splitPairs(odd, oddPairs);
   for (int p = 0; p < kLanes / 2; ++p) {
-    std::memcpy(columns + 20 * p + e, reinterpret_cast<const char*>(&even) + 16 * p, 16);
-    std::memcpy(columns + 20 * p + 10 + e, reinterpret_cast<const char*>(&odd) + 16 * p, 16);
+    lanes::store(columns + 20 * p + e, evenPairs[p]);
+    lanes::store(columns + 20 * p + 10 + e, oddPairs[p]);
   }
 }
 

@@ -33,9 +33,10 @@ void accumulateTriangleDerivativesReference(std::int32_t n, const double* P0, co
 void accumulateIndexedTriangleDerivativesReference(std::int32_t n, const double* vertices, std::int32_t V,
                                                    const double* F, double* rawJacobian, RawIntegrals& sums);
 
-// The terms and derivative entries of two (SSE2 on x86-64, NEON on AArch64),
-// four (AVX2) or eight (AVX-512) triangles at once, divided several at a
-// time, then added into the matrix one triangle after the other.
+// The terms and derivative entries of two (SSE2 on x86-64, NEON on AArch64)
+// or four (AVX2, and AVX-512 with its 32 registers) triangles at once,
+// divided several at a time, then added into the matrix one triangle after
+// the other.
 void accumulateTriangleDerivativesTwoLanes(std::int32_t n, const double* P0, const double* P1,
                                            const double* P2, const double* F, std::int32_t V,
                                            double* rawJacobian, RawIntegrals& sums);

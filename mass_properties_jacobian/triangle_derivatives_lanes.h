@@ -137,12 +137,10 @@ struct StepBlocks {
 };
 
 // How many steps ahead the vertex blocks are asked for: four triangles, the
-// time of one AVX2 step, already cover a miss to memory, and asking further
-// ahead only holds more lines in flight; eight-lane steps run faster per
-// triangle, and sixteen triangles ahead measured best for them with faces in
-// no particular order. A power of two.
+// time of one four-lane step, already cover a miss to memory, and asking
+// further ahead only holds more lines in flight. A power of two.
 template <int kLanes>
-constexpr int kPrefetchSteps = kLanes < 4 ? 4 / kLanes : (kLanes == 8 ? 2 : 1);
+constexpr int kPrefetchSteps = kLanes < 4 ? 4 / kLanes : 1;
 
 template <int kLanes>
 constexpr int kSumSquares = (10 + kLanes - 1) / kLanes;

@@ -42,7 +42,7 @@ inline const char* nameOf(Extension extension) {
   switch (extension) {
     case Extension::none: return "the baseline";
     case Extension::avx2: return "AVX2";
-    case Extension::avx512: return "AVX-512 (F and DQ)";
+    case Extension::avx512: return "AVX-512 (F, DQ and VL)";
   }
   return "?";
 }
@@ -55,7 +55,9 @@ inline bool supports(Extension extension) {
     case Extension::none: return true;
 #if defined(MESHPROPS_X86_64_WIDE_PATHS)
     case Extension::avx2: return __builtin_cpu_supports("avx2");
-    case Extension::avx512: return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
+    case Extension::avx512:
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+             __builtin_cpu_supports("avx512vl");
 #endif
     default: return false;
   }

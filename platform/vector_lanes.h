@@ -125,6 +125,41 @@ inline V shuffleOf(V a, V b) {
 #endif
 }
 
+// A vector of kCount<V> lanes from kCount<V> / 2 pairs, pair p in lanes 2p
+// and 2p + 1, and the pairs of a vector back.
+template <typename V>
+inline V joinedPairs(const DoubleLanes2* pairs) {
+#if defined(__clang__) || __GNUC__ >= 12
+  if constexpr (kCount<V> == 4) {
+    return __builtin_shufflevector(pairs[0], pairs[1], 0, 1, 2, 3);
+  } else if constexpr (kCount<V> == 8) {
+    return __builtin_shufflevector(__builtin_shufflevector(pairs[0], pairs[1], 0, 1, 2, 3),
+                                   __builtin_shufflevector(pairs[2], pairs[3], 0, 1, 2, 3), 0, 1, 2, 3, 4, 5, 6, 7);
+  }
+#endif
+  V value;
+  std::memcpy(&value, pairs, sizeof value);
+  return value;
+}
+
+template <typename V>
+inline void splitPairs(const V& value, DoubleLanes2* pairs) {
+#if defined(__clang__) || __GNUC__ >= 12
+  if constexpr (kCount<V> == 4) {
+    pairs[0] = __builtin_shufflevector(value, value, 0, 1);
+    pairs[1] = __builtin_shufflevector(value, value, 2, 3);
+    return;
+  } else if constexpr (kCount<V> == 8) {
+    pairs[0] = __builtin_shufflevector(value, value, 0, 1);
+    pairs[1] = __builtin_shufflevector(value, value, 2, 3);
+    pairs[2] = __builtin_shufflevector(value, value, 4, 5);
+    pairs[3] = __builtin_shufflevector(value, value, 6, 7);
+    return;
+  }
+#endif
+  std::memcpy(pairs, &value, sizeof value);
+}
+
 // Transposes a square of vectors: row r of `rows` holds entry r of every
 // lane; lane l of the result holds entries 0 to kCount - 1 of lane l.
 template <typename V>

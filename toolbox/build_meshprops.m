@@ -11,7 +11,7 @@ function build_meshprops (outputDir, eigenIncludeDir)
 %   The sources and flags are those of the CMake build, read from the same
 %   modules.txt: C++17, optimised, no floating-point contraction and no
 %   fast-math, so that every build gives the same bits; the AVX2 and AVX-512
-%   files with -mavx2 or -mavx512f -mavx512dq (never FMA) on x86-64, chosen
+%   files with -mavx2 or -mavx512f -mavx512dq -mavx512vl (never FMA) on x86-64, chosen
 %   at run time only on processors that have them; the scalar reference paths
 %   at -O2.
 %
@@ -182,7 +182,7 @@ function flags = compileFlags (kind, compiler)
       end
     case 'avx512'
       if (compiler.x86_64)
-        flags = [flags, {'-mavx512f', '-mavx512dq'}];
+        flags = [flags, {'-mavx512f', '-mavx512dq', '-mavx512vl'}];
       end
     case 'reference'
       flags{end+1} = '-O2';
