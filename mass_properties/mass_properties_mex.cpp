@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "argument_checks.h"
+#include "far_from_origin_warning.h"
 #include "mass_properties.h"
 #include "mex_api.h"
 #include "vertex_numbers.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr std::size_t kMaxTriangles = 2147483647;
 constexpr const char* kTooManyTriangles = "Too many triangles: at most 2147483647 are supported.";
+constexpr const char* kInertia = "the inertia about the centroid";
 
 void cornerForm(mxArray* plhs[], const mxArray* prhs[]) {
   const char* const notTwoDimensional[3] = {"P0 must be a 2-D matrix.", "P1 must be a 2-D matrix.",
@@ -48,6 +50,7 @@ void cornerForm(mxArray* plhs[], const mxArray* prhs[]) {
   if (rows0 > kMaxTriangles) mexErrMsgIdAndTxt("MATLAB:mexcpp:size", kTooManyTriangles);
 
   computeMassProperties(static_cast<std::uint64_t>(rows0), P0, P1, P2, result);
+  warnIfFarFromOrigin(result, 0.0, kInertia);
 }
 
 void indexedForm(mxArray* plhs[], const mxArray* prhs[]) {
@@ -71,7 +74,9 @@ void indexedForm(mxArray* plhs[], const mxArray* prhs[]) {
     mexErrMsgIdAndTxt("MATLAB:mexcpp:index", "Vertex indices must be whole numbers from 1 to the number of rows of V.");
 
   plhs[0] = mxCreateDoubleMatrix(10, 1, mxREAL);
-  computeIndexedMassProperties(triangleCount, vertices, vertexCount, F, mxGetPr(plhs[0]));
+  double* result = mxGetPr(plhs[0]);
+  computeIndexedMassProperties(triangleCount, vertices, vertexCount, F, result);
+  warnIfFarFromOrigin(result, 0.0, kInertia);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <cstdint>
 
 #include "argument_checks.h"
+#include "cancellation.h"
+#include "far_from_origin_warning.h"
 #include "mass_properties_jacobian.h"
 #include "mex_api.h"
 #include "vertex_numbers.h"
@@ -23,6 +25,7 @@ namespace {
 // the Jacobian's element count 30 V.
 constexpr std::size_t kMaxTriangles = 2147483647;
 constexpr std::size_t kMaxVertices = 2147483647 / 30;
+constexpr const char* kInertiaAndDerivatives = "the inertia about the centroid and its derivatives";
 
 struct Shape {
   std::size_t rows, columns;
@@ -97,6 +100,7 @@ void cornerForm(int nlhs, mxArray* plhs[], const mxArray* prhs[]) {
   const bool directional = nlhs > 2;
   const JacobianOutputs out = createOutputs(nlhs, plhs, V, directional);
   computeMassPropertiesJacobian(n, data[0], data[1], data[2], data[3], V, directional ? data[4] : nullptr, out);
+  warnIfFarFromOrigin(out.massProperties, kJacobianExtraDigitsLost, kInertiaAndDerivatives);
 }
 
 void indexedForm(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
@@ -127,6 +131,7 @@ void indexedForm(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   const bool directional = nlhs > 2;
   const JacobianOutputs out = createOutputs(nlhs, plhs, V, directional);
   computeIndexedMassPropertiesJacobian(n, data[0], V, data[1], directional ? data[2] : nullptr, out);
+  warnIfFarFromOrigin(out.massProperties, kJacobianExtraDigitsLost, kInertiaAndDerivatives);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ struct Scope {
   bool active = false;
   std::unordered_set<mxArray*> arrays;
   std::unordered_set<char*> strings;
+  std::vector<std::pair<std::string, std::string>> warnings;
 };
 
 Scope& scope() {
@@ -32,6 +33,7 @@ void beginCall() {
   s.active = true;
   s.arrays.clear();
   s.strings.clear();
+  s.warnings.clear();
 }
 
 bool callInProgress() { return scope().active; }
@@ -74,6 +76,12 @@ void endCall(mxArray** slots, int slotCount, bool keepOutputs) {
   s.strings.clear();
   s.active = false;
 }
+
+void recordWarning(const char* identifier, const char* message) {
+  scope().warnings.emplace_back(identifier, message);
+}
+
+std::vector<std::pair<std::string, std::string>> takeWarnings() { return std::move(scope().warnings); }
 
 void countArrayCreated() { ++liveCount(); }
 void countArrayDestroyed() { --liveCount(); }

@@ -5,6 +5,9 @@
 // the host can reclaim it when the call ends, by return or by error.
 
 #include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "mex_interface.h"
 
@@ -25,6 +28,11 @@ void forgetString(char* text);
 // false (the call failed), the slots' arrays are destroyed as well and the slots
 // cleared.
 void endCall(mxArray** slots, int slotCount, bool keepOutputs);
+
+// Warnings issued during the call, as (identifier, message), taken by the
+// caller when the call ends.
+void recordWarning(const char* identifier, const char* message);
+std::vector<std::pair<std::string, std::string>> takeWarnings();
 
 // Counts every live host array, inside or outside a call.
 void countArrayCreated();

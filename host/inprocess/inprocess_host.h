@@ -14,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mex_interface.h"
@@ -69,6 +70,8 @@ struct CallResult {
   std::string message;     // of the error, when failed
   // The filled output slots, in slot order; an unfilled slot is a null pointer.
   std::vector<ArrayPtr> outputs;
+  // The warnings the call issued, as (identifier, message), in order.
+  std::vector<std::pair<std::string, std::string>> warnings;
 };
 
 // A module file loaded as a host loads it.

@@ -64,6 +64,10 @@ MESHPROPS_HOST_EXPORT mxArray* mxCreateDoubleMatrix(mwSize rows, mwSize columns,
                                                     mxComplexity complexity);
 MESHPROPS_HOST_EXPORT void mxDestroyArray(mxArray* array);
 
+// Issues a warning with an identifier; the call goes on. This host records
+// it in the call's result.
+MESHPROPS_HOST_EXPORT void mexWarnMsgIdAndTxt(const char* identifier, const char* message, ...);
+
 // Raises the error in the caller. In this host it throws, so destructors of
 // the entry point's locals run as the error leaves it; it never returns.
 [[noreturn]] MESHPROPS_HOST_EXPORT void mexErrMsgIdAndTxt(const char* identifier,

@@ -94,6 +94,15 @@ void mxDestroyArray(mxArray* array) {
   delete array;
 }
 
+void mexWarnMsgIdAndTxt(const char* identifier, const char* message, ...) {
+  char text[1024];
+  va_list arguments;
+  va_start(arguments, message);
+  std::vsnprintf(text, sizeof text, message, arguments);
+  va_end(arguments);
+  inprocess::detail::recordWarning(identifier, text);
+}
+
 void mexErrMsgIdAndTxt(const char* identifier, const char* message, ...) {
   char text[1024];
   va_list arguments;

@@ -53,6 +53,7 @@ CallResult MexModule::call(int nlhs, const std::vector<const mxArray*>& inputs) 
     result.identifier = "inprocess:uncaughtException";
     result.message = "an exception of unknown type left mexFunction";
   }
+  result.warnings = detail::takeWarnings();
   detail::endCall(slots.get(), slotCount, !result.failed);
   if (!result.failed)
     for (int k = 0; k < slotCount; ++k) result.outputs.emplace_back(slots[k]);

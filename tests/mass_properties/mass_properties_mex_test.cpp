@@ -128,6 +128,45 @@ TEST_F(MassPropertiesModule, VertexAndFaceFormGivesTheCornerFormsBits) {
     }
 }
 
+// A mesh far from the origin for its size loses digits to cancellation: the
+// module says so, in a warning, and returns the kernel's bits all the same;
+// near the origin, or with no volume, it says nothing.
+TEST_F(MassPropertiesModule, WarnsOfCancellationFarFromTheOriginAndKeepsItsBits) {
+  const struct {
+    const char* name;
+    testmesh::IndexedMesh mesh;
+    bool warns;
+  } cases[] = {
+      {"unit cube at the origin", testmesh::box({0, 0, 0}, {1, 1, 1}), false},
+      {"unit cube 100 away", testmesh::box({100, 0, 0}, {101, 1, 1}), false},
+      {"unit cube 1e6 away", testmesh::box({1e6, 1e6, 1e6}, {1e6 + 1, 1e6 + 1, 1e6 + 1}), true},
+      {"box of size 2, 1e4 away", testmesh::box({1e4, 0, 0}, {1e4 + 2, 2, 2}), true},
+      {"flat triangle far away", {{{1e9, 0, 0}, {1e9 + 1, 0, 0}, {1e9, 1, 0}}, {{0, 1, 2}}}, false},
+  };
+  for (const auto& c : cases) {
+    const IndexedInputs in = indexedInputsOf(c.mesh);
+    const testmesh::CornerMatrices corners = testmesh::cornersOf(c.mesh);
+    MassProperties expected;
+    computeMassProperties(corners.n, corners.P0.data(), corners.P1.data(), corners.P2.data(), expected.data());
+    for (const std::vector<const mxArray*>& inputs :
+         {std::vector<const mxArray*>{in.corners[0].get(), in.corners[1].get(), in.corners[2].get()},
+          std::vector<const mxArray*>{in.vertices.get(), in.faces.get()}}) {
+      const inprocess::CallResult result = call(1, inputs);
+      ASSERT_FALSE(result.failed) << c.name << ": " << result.message;
+      const std::vector<double> values = inprocess::valuesOf(result.outputs[0].get());
+      for (int r = 0; r < 10; ++r)
+        EXPECT_TRUE(std::isnan(expected[r]) ? std::isnan(values[r]) : bits::of(values[r]) == bits::of(expected[r]))
+            << c.name << ", entry " << r;
+      ASSERT_EQ(result.warnings.size(), c.warns ? 1u : 0u) << c.name;
+      if (c.warns) {
+        EXPECT_EQ(result.warnings[0].first, "MATLAB:mexcpp:cancellation");
+        EXPECT_NE(result.warnings[0].second.find("far from the origin for its size"), std::string::npos)
+            << result.warnings[0].second;
+      }
+    }
+  }
+}
+
 // Each case breaks one rule; where a case breaks two, the check that runs
 // first must win, which pins the order of the checks.
 TEST_F(MassPropertiesModule, RefusesBadInputsInCheckOrderAndLeaksNothing) {

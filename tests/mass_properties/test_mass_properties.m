@@ -49,6 +49,21 @@ assert (same_bits (mass_properties ([V, V(:,1)], F), m));
 line = [0 0 0; 1 0 0; 2 0 0];
 assert (mass_properties (line, 1:3), mass_properties (line(1,:), line(2,:), line(3,:)));
 
+%% Far from the origin for its size the module warns of cancellation, and
+%% its result keeps its bits; near the origin it says nothing.
+cube = [0 0 0; 1 0 0; 0 1 0; 1 1 0; 0 0 1; 1 0 1; 0 1 1; 1 1 1];
+faces = [1 5 7; 1 7 3; 2 4 8; 2 8 6; 1 2 6; 1 6 5; 3 7 8; 3 8 4; 1 3 4; 1 4 2; 5 6 8; 5 8 7];
+lastwarn ('', '');
+near = mass_properties (cube, faces);
+[~, id] = lastwarn ();
+assert (id, '');
+far = mass_properties (cube + 1e6, faces);
+[message, id] = lastwarn ();
+assert (id, 'MATLAB:mexcpp:cancellation');
+assert (! isempty (strfind (message, 'far from the origin for its size')));
+assert (far(5) < 0);  % Ixx, exactly as computed: its digits are gone
+assert (same_bits (mass_properties (cube(faces(:,1),:) + 1e6, cube(faces(:,2),:) + 1e6, cube(faces(:,3),:) + 1e6), far));
+
 %% Errors, in the order the checks run.
 prefix = 'mass_properties: ';
 nargin_message = [prefix 'mass_properties requires 3 input arguments (P0, P1, P2) or 2 (V, F)'];

@@ -155,6 +155,25 @@ TEST_F(MassPropertiesJacobianModule, VertexAndFaceFormsGiveTheCornerFormsBits) {
   }
 }
 
+// Far from the origin the module warns of the digits lost to cancellation,
+// and its outputs keep their bits; near the origin it says nothing.
+TEST_F(MassPropertiesJacobianModule, WarnsOfCancellationFarFromTheOriginAndKeepsItsBits) {
+  for (double offset : {0.0, 1e3}) {
+    const IndexedMesh mesh = testmesh::translated(testmesh::box({0, 0, 0}, {1, 1, 1}), {offset, offset, 0});
+    const testmesh::JacobianInputs in = testmesh::jacobianInputsOf(mesh, std::vector<Point>(8, Point{1, 2, 3}));
+    const testmesh::JacobianResults expected = testmesh::jacobianResultsOf(in);
+    const inprocess::CallResult result = call(3, HostInputs(in).list());
+    ASSERT_FALSE(result.failed) << result.message;
+    const std::vector<double> jacobian = inprocess::valuesOf(result.outputs[1].get());
+    for (std::size_t e = 0; e < jacobian.size(); ++e)
+      ASSERT_EQ(bits::of(jacobian[e]), bits::of(expected.jacobian[e])) << "offset " << offset << ", entry " << e;
+    ASSERT_EQ(result.warnings.size(), offset == 0.0 ? 0u : 1u) << "offset " << offset;
+    if (offset != 0.0) {
+      EXPECT_EQ(result.warnings[0].first, "MATLAB:mexcpp:cancellation");
+    }
+  }
+}
+
 // The vertex count is N's row count alone: with no triangles every volume
 // derivative is zero and everything divided by the zero volume is NaN.
 TEST_F(MassPropertiesJacobianModule, OutputShapesFollowTheTriangleAndVertexCounts) {
