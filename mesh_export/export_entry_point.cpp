@@ -5,6 +5,7 @@
 #include <new>
 
 #include "argument_checks.h"
+#include "file_name.h"
 #include "host_matrix.h"
 
 namespace {
@@ -31,12 +32,18 @@ bool faceValuesNameVertices(const mxArray* faces, std::size_t vertexCount) {
   return true;
 }
 
-// Every check that needs no conversion; none allocates.
-Refusal checkInputs(int nrhs, const mxArray* prhs[], const ExportMessages& messages) {
-  if (nrhs != 3) return {"MATLAB:mexcpp:nargin", messages.argumentCount};
-  if (!mxIsChar(prhs[0])) return {"MATLAB:mexcpp:type", messages.fileNameType};
+// The checks of the matrices, which need no conversion; none allocates.
+// Their data is asked for before their shapes: in Octave, a shape asked for
+// before the data of a range or a diagonal matrix loses a buffer.
+Refusal checkMatrices(const mxArray* prhs[], const ExportMessages& messages) {
   if (!isRealFullDouble(prhs[1]) || !isRealFullDouble(prhs[2]))
     return {"MATLAB:mexcpp:type", messages.matrixType};
+  (void)mxGetPr(prhs[1]);
+  (void)mxGetPr(prhs[2]);
+  // An N-d array would otherwise pass for a matrix of its first dimension's
+  // rows and the product of the others' columns.
+  if (!isTwoDimensional(prhs[1]) || !isTwoDimensional(prhs[2]))
+    return {"MATLAB:matchdims", messages.notTwoDimensional};
   // The writers read three coordinates per vertex. [] is the usual way to
   // pass no vertices at all, so 0 x 0 is taken as 0 x 3.
   const std::size_t vertexCount = mxGetM(prhs[1]);
@@ -64,16 +71,24 @@ Refusal convertAndWrite(const char* fileName, const mxArray* prhs[], MeshWriter 
   }
 }
 
+// Every check, then the conversion and the write. The file name and the
+// matrices are owned here, so they are released whichever way it ends,
+// before the caller raises any error.
+Refusal checkAndWrite(int nlhs, int nrhs, const mxArray* prhs[], MeshWriter writer,
+                      const ExportMessages& messages) {
+  if (nlhs > 0) return {"MATLAB:mexcpp:nargout", messages.outputCount};
+  if (nrhs != 3) return {"MATLAB:mexcpp:nargin", messages.argumentCount};
+  FileNameArgument fileName;
+  const FileNameRefusal nameRefusal = fileName.read(prhs[0], {messages.fileNameType, messages.fileNameNul});
+  if (nameRefusal.identifier != nullptr) return {nameRefusal.identifier, nameRefusal.message};
+  const Refusal refusal = checkMatrices(prhs, messages);
+  if (refusal.identifier != nullptr) return refusal;
+  return convertAndWrite(fileName.text(), prhs, writer, messages);
+}
+
 }  // namespace
 
-void exportMesh(int nrhs, const mxArray* prhs[], MeshWriter writer,
-                const ExportMessages& messages) {
-  Refusal refusal = checkInputs(nrhs, prhs, messages);
-  if (refusal.identifier == nullptr) {
-    // Reclaimed by the host when the call ends.
-    const char* fileName = mxArrayToString(prhs[0]);
-    refusal = fileName == nullptr ? kOutOfMemory
-                                  : convertAndWrite(fileName, prhs, writer, messages);
-  }
+void exportMesh(int nlhs, int nrhs, const mxArray* prhs[], MeshWriter writer, const ExportMessages& messages) {
+  const Refusal refusal = checkAndWrite(nlhs, nrhs, prhs, writer, messages);
   if (refusal.identifier != nullptr) mexErrMsgIdAndTxt(refusal.identifier, refusal.message);
 }

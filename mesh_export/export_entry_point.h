@@ -11,13 +11,16 @@
 //           corners per row; non-whole values are truncated (2.7 is vertex 2)
 //
 // The checks, in this order, each raising the error given in ExportMessages:
-// input count; class of the file name; class of V and F; V's column count;
-// each face value finite and, truncated, between 1 and the number of
-// vertices. Every check runs before the file is opened, so a refused call
-// leaves an existing file untouched. Out of memory (or a matrix too large for
-// 32-bit counts) raises "MATLAB:nomem"; a failed open, write or close raises
-// "MATLAB:mexcpp:fileio". No C++ exception leaves the call, and the converted
-// matrices are released before the host's error operation is called.
+// output count (the exporters return nothing); input count; the file name
+// (one row of characters, no NUL among them: the name must be exactly the
+// one the caller wrote); class of V and F; both 2-D; V's column count; each
+// face value finite and, truncated, between 1 and the number of vertices.
+// Every check runs before the file is opened, so a refused call leaves an
+// existing file untouched. Out of memory (or a matrix too large for 32-bit
+// counts) raises "MATLAB:nomem"; a failed open, write or close raises
+// "MATLAB:mexcpp:fileio". No C++ exception leaves the call, and the file
+// name's text and the converted matrices are released before the host's
+// error operation is called.
 
 #include <Eigen/Core>
 
@@ -26,9 +29,12 @@
 #include "mex_api.h"
 
 struct ExportMessages {
+  const char* outputCount;    // "MATLAB:mexcpp:nargout": an output asked for
   const char* argumentCount;  // "MATLAB:mexcpp:nargin": not exactly 3 inputs
-  const char* fileNameType;   // "MATLAB:mexcpp:type": input 1 is not a character array
+  const char* fileNameType;   // "MATLAB:mexcpp:type": input 1 is not one row of characters
+  const char* fileNameNul;    // "MATLAB:mexcpp:type": the file name holds a NUL character
   const char* matrixType;     // "MATLAB:mexcpp:type": input 2 or 3 not a real, full double matrix
+  const char* notTwoDimensional;  // "MATLAB:matchdims": input 2 or 3 has more than two dimensions
   const char* vertexColumns;  // "MATLAB:matchdims": V has not 3 columns
   const char* faceIndices;    // "MATLAB:mexcpp:index": a face value names no vertex
   const char* writeFailed;    // "MATLAB:mexcpp:fileio": the writer failed
@@ -38,7 +44,6 @@ struct ExportMessages {
 using MeshWriter = bool (*)(const std::string& fileName, const Eigen::MatrixXd& V,
                             const Eigen::MatrixXi& F);
 
-void exportMesh(int nrhs, const mxArray* prhs[], MeshWriter writer,
-                const ExportMessages& messages);
+void exportMesh(int nlhs, int nrhs, const mxArray* prhs[], MeshWriter writer, const ExportMessages& messages);
 
 #endif

@@ -19,9 +19,12 @@
 %
 %   Errors (identifier: message), checked in this order, all before the file
 %   is opened:
+%     MATLAB:mexcpp:nargout export_geomfile returns no outputs
 %     MATLAB:mexcpp:nargin  writeOFF requires 3 input arguments: filename, vertices, faces
-%     MATLAB:mexcpp:type    writeOFF requires the file name as a character array
+%     MATLAB:mexcpp:type    writeOFF requires the file name as a character array of one row
+%     MATLAB:mexcpp:type    writeOFF file name holds a NUL character
 %     MATLAB:mexcpp:type    writeOFF requires vertices and faces as real double matrices
+%     MATLAB:matchdims      writeOFF requires vertices and faces as 2-D matrices
 %     MATLAB:matchdims      writeOFF requires vertices with 3 columns
 %     MATLAB:mexcpp:index   writeOFF face indices must lie between 1 and the number of vertices
 %     MATLAB:nomem          Out of memory.

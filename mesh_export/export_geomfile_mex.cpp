@@ -10,9 +10,12 @@ namespace {
 
 // The writer's name leads every message, as callers of this module expect.
 constexpr ExportMessages kMessages = {
+    "export_geomfile returns no outputs",
     "writeOFF requires 3 input arguments: filename, vertices, faces",
-    "writeOFF requires the file name as a character array",
+    "writeOFF requires the file name as a character array of one row",
+    "writeOFF file name holds a NUL character",
     "writeOFF requires vertices and faces as real double matrices",
+    "writeOFF requires vertices and faces as 2-D matrices",
     "writeOFF requires vertices with 3 columns",
     "writeOFF face indices must lie between 1 and the number of vertices",
     "igl::writeOFF failed.",
@@ -20,6 +23,6 @@ constexpr ExportMessages kMessages = {
 
 }  // namespace
 
-void mexFunction(int /*nlhs*/, mxArray* /*plhs*/[], int nrhs, const mxArray* prhs[]) {
-  exportMesh(nrhs, prhs, meshtext::writeOFF, kMessages);
+void mexFunction(int nlhs, mxArray* /*plhs*/[], int nrhs, const mxArray* prhs[]) {
+  exportMesh(nlhs, nrhs, prhs, meshtext::writeOFF, kMessages);
 }

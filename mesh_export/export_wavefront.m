@@ -18,9 +18,12 @@
 %
 %   Errors (identifier: message), checked in this order, all before the file
 %   is opened:
+%     MATLAB:mexcpp:nargout export_wavefront returns no outputs
 %     MATLAB:mexcpp:nargin  writeOBJ requires 3 input arguments: filename, vertices, faces
-%     MATLAB:mexcpp:type    writeOBJ requires the file name as a character array
+%     MATLAB:mexcpp:type    writeOBJ requires the file name as a character array of one row
+%     MATLAB:mexcpp:type    writeOBJ file name holds a NUL character
 %     MATLAB:mexcpp:type    writeOBJ requires vertices and faces as real double matrices
+%     MATLAB:matchdims      writeOBJ requires vertices and faces as 2-D matrices
 %     MATLAB:matchdims      writeOBJ requires vertices with 3 columns
 %     MATLAB:mexcpp:index   writeOBJ face indices must lie between 1 and the number of vertices
 %     MATLAB:nomem          Out of memory.

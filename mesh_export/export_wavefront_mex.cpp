@@ -10,9 +10,12 @@ namespace {
 
 // The writer's name leads every message, as callers of this module expect.
 constexpr ExportMessages kMessages = {
+    "export_wavefront returns no outputs",
     "writeOBJ requires 3 input arguments: filename, vertices, faces",
-    "writeOBJ requires the file name as a character array",
+    "writeOBJ requires the file name as a character array of one row",
+    "writeOBJ file name holds a NUL character",
     "writeOBJ requires vertices and faces as real double matrices",
+    "writeOBJ requires vertices and faces as 2-D matrices",
     "writeOBJ requires vertices with 3 columns",
     "writeOBJ face indices must lie between 1 and the number of vertices",
     "igl::writeOBJ failed.",
@@ -20,6 +23,6 @@ constexpr ExportMessages kMessages = {
 
 }  // namespace
 
-void mexFunction(int /*nlhs*/, mxArray* /*plhs*/[], int nrhs, const mxArray* prhs[]) {
-  exportMesh(nrhs, prhs, meshtext::writeOBJ, kMessages);
+void mexFunction(int nlhs, mxArray* /*plhs*/[], int nrhs, const mxArray* prhs[]) {
+  exportMesh(nlhs, nrhs, prhs, meshtext::writeOBJ, kMessages);
 }

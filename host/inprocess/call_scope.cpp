@@ -26,6 +26,11 @@ std::size_t& liveCount() {
   return count;
 }
 
+std::size_t& unfreedCount() {
+  static std::size_t count = 0;
+  return count;
+}
+
 }  // namespace
 
 void beginCall() {
@@ -71,6 +76,8 @@ void endCall(mxArray** slots, int slotCount, bool keepOutputs) {
     delete array;
     countArrayDestroyed();
   }
+  // Real hosts need not reclaim them (Octave 7 does not), so each is counted.
+  unfreedCount() += s.strings.size();
   for (char* text : s.strings) std::free(text);
   s.arrays.clear();
   s.strings.clear();
@@ -86,5 +93,6 @@ std::vector<std::pair<std::string, std::string>> takeWarnings() { return std::mo
 void countArrayCreated() { ++liveCount(); }
 void countArrayDestroyed() { --liveCount(); }
 std::size_t liveArrays() { return liveCount(); }
+std::size_t unfreedStrings() { return unfreedCount(); }
 
 }  // namespace inprocess::detail

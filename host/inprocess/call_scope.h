@@ -38,6 +38,8 @@ std::vector<std::pair<std::string, std::string>> takeWarnings();
 void countArrayCreated();
 void countArrayDestroyed();
 std::size_t liveArrays();
+// Texts from mxArrayToString that modules left for the host to reclaim.
+std::size_t unfreedStrings();
 
 }  // namespace inprocess::detail
 

@@ -53,6 +53,10 @@ std::vector<double> valuesOf(const mxArray* array);
 
 // Number of host arrays currently alive, for leak checks around calls.
 std::size_t liveArrayCount();
+// Number of texts from mxArrayToString that modules never released with
+// mxFree and this host reclaimed when their call ended. A real host need not
+// reclaim them, so a module must leave none.
+std::size_t unfreedStringCount();
 
 // What mexErrMsgIdAndTxt throws inside this host.
 class HostError : public std::runtime_error {

@@ -223,4 +223,6 @@ std::vector<double> valuesOf(const mxArray* array) {
 
 std::size_t liveArrayCount() { return detail::liveArrays(); }
 
+std::size_t unfreedStringCount() { return detail::unfreedStrings(); }
+
 }  // namespace inprocess

@@ -55,7 +55,7 @@ class ExportModule : public ::testing::TestWithParam<Exporter> {
 const std::vector<double> kVertices = {0, 1, 1, 0, 0, 0, 1, 1, 0, 0, 0, 0.5};
 const std::vector<double> kFaces = {1, 4, 2, 2.7, 3, 1, 4, 3.999};
 
-TEST_P(ExportModule, WritesTheMeshReplacingTheFileAndAssignsNoOutput) {
+TEST_P(ExportModule, WritesTheMeshReplacingTheFile) {
   const ArrayPtr V = makeDoubleMatrix(4, 3, kVertices);
   const ArrayPtr F = makeDoubleMatrix(2, 4, kFaces);
   const std::string path = scratch_.path("mesh");
@@ -64,16 +64,15 @@ TEST_P(ExportModule, WritesTheMeshReplacingTheFileAndAssignsNoOutput) {
       ? "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0.5\nf 1 2 3 4\nf 4 2 1 3\n"
       : "OFF\n4 2 0\n0 0 0\n1 0 0\n1 1 0\n0 1 0.5\n4 0 1 2 3\n4 3 1 0 2\n";
 
-  const std::size_t arraysBefore = inprocess::liveArrayCount();
-  for (int nlhs : {0, 1}) {
-    writeFileBytes(path, std::string(500, 'x'));
-    const inprocess::CallResult result = call(nlhs, {name.get(), V.get(), F.get()});
-    ASSERT_FALSE(result.failed) << result.identifier << ": " << result.message;
-    ASSERT_EQ(result.outputs.size(), 1u);
-    EXPECT_EQ(result.outputs[0], nullptr);
-    EXPECT_EQ(readFileBytes(path), expected);
-  }
+  const std::size_t arraysBefore = inprocess::liveArrayCount(), stringsBefore = inprocess::unfreedStringCount();
+  writeFileBytes(path, std::string(500, 'x'));
+  const inprocess::CallResult result = call(0, {name.get(), V.get(), F.get()});
+  ASSERT_FALSE(result.failed) << result.identifier << ": " << result.message;
+  ASSERT_EQ(result.outputs.size(), 1u);
+  EXPECT_EQ(result.outputs[0], nullptr);
+  EXPECT_EQ(readFileBytes(path), expected);
   EXPECT_EQ(inprocess::liveArrayCount(), arraysBefore);
+  EXPECT_EQ(inprocess::unfreedStringCount(), stringsBefore) << "the file name's text was left to the host";
 }
 
 TEST_P(ExportModule, EmptyMeshWritesAFileWithoutVerticesOrFaces) {
@@ -118,8 +117,21 @@ TEST_P(ExportModule, RefusesBadInputsInCheckOrderBeforeTouchingTheFile) {
   const ArrayPtr zeroFace = makeDoubleMatrix(1, 3, {1, 2, 0});
   const ArrayPtr hugeV = inprocess::makeShapeOnlyMatrix(std::size_t{1} << 31, 3);
 
+  // The name must be exactly the one the caller wrote: not cut short at a
+  // NUL, and not read column by column from several rows or pages.
+  const ArrayPtr nulName = makeCharArray(std::string(path) + '\0' + ".bak");
+  const std::string twoRowText = path + "a" + path + "b";  // column by column: interleaved
+  std::string interleaved;
+  for (std::size_t k = 0; k < path.size() + 1; ++k) interleaved += std::string{twoRowText[k], twoRowText[path.size() + 1 + k]};
+  const ArrayPtr twoRowName = makeCharArray({2, path.size() + 1}, interleaved);
+  const ArrayPtr pagedName = makeCharArray({1, path.size(), 2}, path + path);
+  const ArrayPtr pagedV = inprocess::makeDoubleArray({4, 3, 2}), pagedF = inprocess::makeDoubleArray({2, 2, 2});
+
+  const std::string nargout = std::string(exporter.module) + " returns no outputs";
   const std::string nargin = messageOf(exporter, " requires 3 input arguments: filename, vertices, faces");
-  const std::string nameType = messageOf(exporter, " requires the file name as a character array");
+  const std::string nameType = messageOf(exporter, " requires the file name as a character array of one row");
+  const std::string nul = messageOf(exporter, " file name holds a NUL character");
+  const std::string notMatrix = messageOf(exporter, " requires vertices and faces as 2-D matrices");
   const std::string matrixType = messageOf(exporter, " requires vertices and faces as real double matrices");
   const std::string columns = messageOf(exporter, " requires vertices with 3 columns");
   const std::string index = messageOf(exporter, " face indices must lie between 1 and the number of vertices");
@@ -131,6 +143,12 @@ TEST_P(ExportModule, RefusesBadInputsInCheckOrderBeforeTouchingTheFile) {
       {"two inputs, numeric name", {number.get(), V.get()}, "MATLAB:mexcpp:nargin", nargin},
       {"numeric name", {number.get(), V.get(), F.get()}, "MATLAB:mexcpp:type", nameType},
       {"numeric name, single V", {number.get(), singleV.get(), F.get()}, "MATLAB:mexcpp:type", nameType},
+      {"name holding a NUL", {nulName.get(), V.get(), F.get()}, "MATLAB:mexcpp:type", nul},
+      {"name of two rows", {twoRowName.get(), V.get(), F.get()}, "MATLAB:mexcpp:type", nameType},
+      {"name of two pages", {pagedName.get(), V.get(), F.get()}, "MATLAB:mexcpp:type", nameType},
+      {"name holding a NUL, single V", {nulName.get(), singleV.get(), F.get()}, "MATLAB:mexcpp:type", nul},
+      {"V of 4 x 3 x 2", {name.get(), pagedV.get(), F.get()}, "MATLAB:matchdims", notMatrix},
+      {"F of 2 x 2 x 2", {name.get(), V.get(), pagedF.get()}, "MATLAB:matchdims", notMatrix},
       {"single V", {name.get(), singleV.get(), F.get()}, "MATLAB:mexcpp:type", matrixType},
       {"complex F", {name.get(), V.get(), complexF.get()}, "MATLAB:mexcpp:type", matrixType},
       {"sparse V", {name.get(), sparseV.get(), F.get()}, "MATLAB:mexcpp:type", matrixType},
@@ -155,7 +173,7 @@ TEST_P(ExportModule, RefusesBadInputsInCheckOrderBeforeTouchingTheFile) {
                      "MATLAB:mexcpp:index", index});
   }
 
-  const std::size_t arraysBefore = inprocess::liveArrayCount();
+  const std::size_t arraysBefore = inprocess::liveArrayCount(), stringsBefore = inprocess::unfreedStringCount();
   for (const ErrorCase& c : cases) {
     const inprocess::CallResult result = call(0, c.inputs);
     EXPECT_TRUE(result.failed) << c.name;
@@ -163,7 +181,16 @@ TEST_P(ExportModule, RefusesBadInputsInCheckOrderBeforeTouchingTheFile) {
     EXPECT_EQ(result.message, c.message) << c.name;
     EXPECT_EQ(readFileBytes(path), "kept") << c.name;
   }
+  // An output asked for is refused before anything else, even a good call.
+  cases.push_back({"a good call", {name.get(), V.get(), F.get()}, "", ""});
+  for (const ErrorCase& c : cases) {
+    const inprocess::CallResult result = call(1, c.inputs);
+    EXPECT_EQ(result.identifier, "MATLAB:mexcpp:nargout") << c.name;
+    EXPECT_EQ(result.message, nargout) << c.name;
+    EXPECT_EQ(readFileBytes(path), "kept") << c.name;
+  }
   EXPECT_EQ(inprocess::liveArrayCount(), arraysBefore) << "a failed call left host arrays behind";
+  EXPECT_EQ(inprocess::unfreedStringCount(), stringsBefore) << "a call left the file name's text to the host";
 }
 
 TEST_P(ExportModule, ReportsFilesThatCannotBeWritten) {

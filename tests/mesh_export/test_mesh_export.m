@@ -35,7 +35,7 @@ for e = exporters
   fid = fopen (path, 'w'); fputs (fid, 'kept'); fclose (fid);
   prefix = [e.name ': ' e.writer];
   nargin_message = [prefix ' requires 3 input arguments: filename, vertices, faces'];
-  name_message = [prefix ' requires the file name as a character array'];
+  name_message = [prefix ' requires the file name as a character array of one row'];
   type_message = [prefix ' requires vertices and faces as real double matrices'];
   columns_message = [prefix ' requires vertices with 3 columns'];
   index_message = [prefix ' face indices must lie between 1 and the number of vertices'];
@@ -43,6 +43,11 @@ for e = exporters
   expect_error (@() e.call (path, V, F, F), 'MATLAB:mexcpp:nargin', nargin_message);
   expect_error (@() e.call ({path}, V, F), 'MATLAB:mexcpp:type', name_message);
   expect_error (@() e.call (42, single (V), F), 'MATLAB:mexcpp:type', name_message);
+  % The name is exactly the one written, or the call is refused.
+  expect_error (@() e.call ([path char(0) '.bak'], V, F), 'MATLAB:mexcpp:type', [prefix ' file name holds a NUL character']);
+  expect_error (@() e.call ([path; path], V, F), 'MATLAB:mexcpp:type', name_message);
+  expect_error (@() e.call (cat (3, path, path), V, F), 'MATLAB:mexcpp:type', name_message);
+  expect_error (@() e.call (path, cat (3, V, V), F), 'MATLAB:matchdims', [prefix ' requires vertices and faces as 2-D matrices']);
   expect_error (@() e.call (path, single (V), F), 'MATLAB:mexcpp:type', type_message);
   expect_error (@() e.call (path, V, int32 (F)), 'MATLAB:mexcpp:type', type_message);
   expect_error (@() e.call (path, V == 1, F), 'MATLAB:mexcpp:type', type_message);
@@ -54,6 +59,13 @@ for e = exporters
   expect_error (@() e.call (path, V, [1 2 5]), 'MATLAB:mexcpp:index', index_message);
   expect_error (@() e.call (path, V, [1 2 NaN]), 'MATLAB:mexcpp:index', index_message);
   expect_error (@() e.call (path, [], [1 2 3]), 'MATLAB:mexcpp:index', index_message);
+  try
+    x = e.call (path, V, F);
+    error ('an output was accepted');
+  catch err
+    assert (err.identifier, 'MATLAB:mexcpp:nargout');
+    assert (err.message, [e.name ': ' e.name ' returns no outputs']);
+  end
   assert (fileread (path), 'kept');
 
   %% A file that cannot be opened.
