@@ -106,6 +106,10 @@ def main():
     information("Jacobian clear against plain traffic of its bytes, V = 1e6",
                 ratio("BM_PlainWrite/V:1000000", "BM_JacobianClear/V:1000000"))
     for k, V in enumerate((100000, 1000000)):
+        if jacobian_now is not None and "output_floor_seconds" in jacobian_now:
+            information(f"the host's share of the whole Jacobian call from Octave: creating and returning outputs "
+                        f"of its shapes, V = {V:.0e}",
+                        jacobian_now["output_floor_seconds"][k] / jacobian_now["jacobian_call_seconds"][k] * 100, "%")
         if jacobian_now is None or jacobian_before is None:
             target(f"the whole mass_properties_jacobian call from Octave >= 1.5x faster than at e3c4783, V = {V:.0e}",
                    None, None)

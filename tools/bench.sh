@@ -38,7 +38,7 @@ octave_run() {
   octave-cli --norc --no-history --no-window-system --eval "$1; exit(0)"
 }
 octave_run "addpath('build/release/octave'); addpath('bench'); octave_call_bench('$results/octave_call.txt')"
-octave_run "addpath('build/release/octave'); addpath('bench'); octave_jacobian_bench('$results/octave_jacobian.txt')"
+octave_run "addpath('build/release/octave'); addpath('build/release/bench-octave'); addpath('bench'); octave_jacobian_bench('$results/octave_jacobian.txt')"
 if [[ -f $baseline/octave/mass_properties_jacobian.mex ]]; then
   octave_run "addpath('$baseline/octave'); addpath('bench'); octave_jacobian_bench('$results/octave_jacobian_baseline.txt')"
 fi
