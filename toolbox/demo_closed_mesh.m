@@ -27,6 +27,6 @@ function printRow (name, V, F, shift)
 end
 
 function volume = volumeOf (V, F)
-  m = mass_properties (V(F(:,1),:), V(F(:,2),:), V(F(:,3),:));
+  m = mass_properties (V, F);
   volume = m(1);
 end

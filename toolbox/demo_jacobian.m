@@ -18,11 +18,10 @@ function demo_jacobian ()
   weight = ((1 + (V(:,1) + V(:,2)) / (sqrt (2) * (R + r))) / 2) .^ 2;
   tilt = [1, 0, 0; 0, cosd(30), -sind(30); 0, sind(30), cosd(30)];
   V = V * tilt' + [0.5, -0.25, 1];
-  corner = @(V, k) V(F(:,k),:);
   % One outward unit direction per vertex: the area-weighted vertex normals.
   N = vertex_normals (V, F);
 
-  [m, ~, D] = mass_properties_jacobian (corner (V, 1), corner (V, 2), corner (V, 3), F, N);
+  [m, ~, D] = mass_properties_jacobian (V, F, N);
 
   % Column v of D is the rate of change of the ten quantities when vertex v
   % alone moves along N(v,:), per metre. Moving vertex v by t * weight(v)
@@ -30,7 +29,7 @@ function demo_jacobian ()
   t = 0.01;
   predicted = m + D * weight * t;
   moved = V + t * weight .* N;
-  recomputed = mass_properties_jacobian (corner (moved, 1), corner (moved, 2), corner (moved, 3), F, N);
+  recomputed = mass_properties_jacobian (moved, F);
 
   names = {'volume', 'centroid x', 'centroid y', 'centroid z', ...
            'Ixx', 'Iyy', 'Izz', 'Ixy', 'Iyz', 'Izx'};

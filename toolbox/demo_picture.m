@@ -13,7 +13,7 @@ function demo_picture (centroid, moments, principalAxes, file)
 % own.
   [V, F] = elliptic_torus_mesh (48, 24);
   N = vertex_normals (V, F);
-  [~, ~, D] = mass_properties_jacobian (V(F(:,1),:), V(F(:,2),:), V(F(:,3),:), F, N);
+  [~, ~, D] = mass_properties_jacobian (V, F, N);
 
   if (isOctave ())
     % gnuplot renders without a display; its advice to prefer an interactive

@@ -9,7 +9,7 @@ function [V, F, m, moments, principalAxes] = demo_principal_axes ()
 % order of moment).
   [V, F, R, r, s, rotation, offset] = elliptic_torus_mesh (128, 64);
 
-  m = mass_properties (V(F(:,1),:), V(F(:,2),:), V(F(:,3),:));
+  m = mass_properties (V, F);
   [moments, principalAxes] = principal_inertia (m);
 
   % The smooth solid: the torus's second moments about its centre are

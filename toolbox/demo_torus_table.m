@@ -6,7 +6,7 @@ function demo_torus_table ()
   R = 2;      % distance from the axis to the tube's centre, in metres
   r = 0.5;    % radius of the tube, in metres
   [V, F] = torus_mesh (R, r, 192, 96);
-  m = mass_properties (V(F(:,1),:), V(F(:,2),:), V(F(:,3),:));
+  m = mass_properties (V, F);
 
   volume = 2 * pi^2 * R * r^2;
   Ixx = volume * (R^2/2 + 5*r^2/8);
