@@ -13,24 +13,14 @@ function octave_call_bench (outputFile)
 
   assert (mass_properties (V, F), m);
 
-  callSeconds = medianTime (@() mass_properties (P0, P1, P2), 60);
-  mcodeSeconds = medianTime (@() mass_properties_mcode (P0, P1, P2), 8);
-  indexedSeconds = medianTime (@() mass_properties (V, F), 60);
-  gatheredSeconds = medianTime (@() mass_properties (V(F(:,1),:), V(F(:,2),:), V(F(:,3),:)), 30);
+  callSeconds = median_seconds (@() mass_properties (P0, P1, P2), 60);
+  mcodeSeconds = median_seconds (@() mass_properties_mcode (P0, P1, P2), 8);
+  indexedSeconds = median_seconds (@() mass_properties (V, F), 60);
+  gatheredSeconds = median_seconds (@() mass_properties (V(F(:,1),:), V(F(:,2),:), V(F(:,3),:)), 30);
 
   fid = fopen (outputFile, 'w');
   fprintf (fid, ['{"triangles": %d, "octave_call_seconds": %.9g, "mcode_seconds": %.9g, ' ...
                  '"indexed_call_seconds": %.9g, "gather_and_call_seconds": %.9g}\n'], ...
            size (F, 1), callSeconds, mcodeSeconds, indexedSeconds, gatheredSeconds);
   fclose (fid);
-end
-
-function seconds = medianTime (run, repetitions)
-  times = zeros (repetitions, 1);
-  for k = 1:repetitions
-    start = tic ();
-    run ();
-    times(k) = toc (start);
-  end
-  seconds = median (times);
 end

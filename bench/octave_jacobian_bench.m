@@ -15,9 +15,9 @@ function octave_jacobian_bench (outputFile)
     N = V;
     P0 = V(F(:,1),:); P1 = V(F(:,2),:); P2 = V(F(:,3),:);
     repetitions = max (5, round (2e6 / size (V, 1)));
-    seconds(k) = medianTime (@() callWithThreeOutputs (P0, P1, P2, F, N), repetitions);
+    seconds(k) = median_seconds (@() callWithThreeOutputs (P0, P1, P2, F, N), repetitions);
     if (exist ('output_floor') == 3)
-      floors(k) = medianTime (@() outputsOnly (size (V, 1)), repetitions);
+      floors(k) = median_seconds (@() outputsOnly (size (V, 1)), repetitions);
     end
   end
   fid = fopen (outputFile, 'w');
@@ -35,15 +35,4 @@ end
 
 function outputsOnly (V)
   [m, J, D] = output_floor (V); %#ok<ASGLU>
-end
-
-function seconds = medianTime (run, repetitions)
-  run ();  % the first call loads the module
-  times = zeros (repetitions, 1);
-  for k = 1:repetitions
-    start = tic ();
-    run ();
-    times(k) = toc (start);
-  end
-  seconds = median (times);
 end

@@ -23,6 +23,13 @@ std::size_t elementBytes(mxClassID classId) {
   }
 }
 
+// A host message with its format arguments filled in.
+std::string formatted(const char* message, va_list arguments) {
+  char text[1024];
+  std::vsnprintf(text, sizeof text, message, arguments);
+  return text;
+}
+
 }  // namespace
 
 extern "C" {
@@ -95,19 +102,17 @@ void mxDestroyArray(mxArray* array) {
 }
 
 void mexWarnMsgIdAndTxt(const char* identifier, const char* message, ...) {
-  char text[1024];
   va_list arguments;
   va_start(arguments, message);
-  std::vsnprintf(text, sizeof text, message, arguments);
+  const std::string text = formatted(message, arguments);
   va_end(arguments);
-  inprocess::detail::recordWarning(identifier, text);
+  inprocess::detail::recordWarning(identifier, text.c_str());
 }
 
 void mexErrMsgIdAndTxt(const char* identifier, const char* message, ...) {
-  char text[1024];
   va_list arguments;
   va_start(arguments, message);
-  std::vsnprintf(text, sizeof text, message, arguments);
+  const std::string text = formatted(message, arguments);
   va_end(arguments);
   throw inprocess::HostError(identifier, text);
 }
@@ -153,13 +158,7 @@ std::size_t elementCountOf(const std::vector<std::size_t>& dimensions) {
 
 ArrayPtr makeDoubleMatrix(std::size_t rows, std::size_t columns,
                           const std::vector<double>& columnMajor) {
-  ArrayPtr array = makeArray(mxDOUBLE_CLASS, rows, columns, rows * columns);
-  if (!columnMajor.empty()) {
-    if (columnMajor.size() != rows * columns)
-      throw std::invalid_argument("makeDoubleMatrix: value count does not match the shape");
-    std::memcpy(array->data.get(), columnMajor.data(), array->dataBytes);
-  }
-  return array;
+  return makeDoubleArray({rows, columns}, columnMajor);
 }
 
 ArrayPtr makeDoubleArray(const std::vector<std::size_t>& dimensions, const std::vector<double>& columnMajor) {
@@ -167,7 +166,7 @@ ArrayPtr makeDoubleArray(const std::vector<std::size_t>& dimensions, const std::
   ArrayPtr array = makeArray(mxDOUBLE_CLASS, dimensions, count);
   if (!columnMajor.empty()) {
     if (columnMajor.size() != count)
-      throw std::invalid_argument("makeDoubleArray: value count does not match the shape");
+      throw std::invalid_argument("makeDoubleArray: the value count does not match the shape");
     std::memcpy(array->data.get(), columnMajor.data(), array->dataBytes);
   }
   return array;
