@@ -7,8 +7,7 @@
 
 #include "digit_words.h"
 #include "exact_decimal.h"
-#include "powers_of_ten.h"
-#include "wide_arithmetic.h"
+#include "plain_decimal.h"
 
 // The rarer paths are kept out of the fast lane's function, whose few
 // registers they would otherwise take.
@@ -183,72 +182,6 @@ void leadingDigits(const SignificantDigits& digits, const char* last, std::uint6
             holdsNonzeroDigit(run[1] + (taken - fromFirst), length[1] - (taken - fromFirst));
 }
 
-// The bits of significand * 10^e rounded to the nearest double, for
-// significand > 0; false when the product's error bound leaves the rounding
-// open, with `bits` then the nearest double to the estimate.
-bool roundProduct(std::uint64_t significand, int e, std::uint64_t& bits) {
-  const PowerOfTen& power = powerOfTen(e);
-  const int shift = leadingZeros(significand);
-  const std::uint64_t normalised = significand << shift;
-  const WordPair upper = multiplyFull(normalised, power.high);
-  const WordPair lower = multiplyFull(normalised, power.low);
-  // Z, the top 128 bits of the 192-bit product: the exact product over 2^64
-  // lies in [Z, Z + 2), since the dropped low word and the power's
-  // truncation each weigh less than 2^64.
-  const std::uint64_t zLow = upper.low + lower.high;
-  const std::uint64_t zHigh = upper.high + (zLow < upper.low ? 1 : 0);
-  const int topBit = 126 + static_cast<int>(zHigh >> 63);
-  // The number is about Z * 2^(64 + binaryExponent - shift).
-  const int leading = topBit + 64 + power.binaryExponent - shift;
-  if (leading >= 1024) {
-    bits = kInfinityBits;
-    return true;
-  }
-  // The place in Z of the result's last significand bit: 52 below the
-  // leading bit, or the place of 2^-1074 for a subnormal result.
-  int place = topBit - 52;
-  if (leading < -1022) place += -1022 - leading;
-  if (place >= 130) {
-    bits = 0;  // below a quarter of the smallest subnormal
-    return true;
-  }
-  if (place >= 128) {
-    bits = 0;
-    return false;
-  }
-  const int highPlace = place - 64;  // from 10 to 63
-  const std::uint64_t kept = zHigh >> highPlace;
-  const std::uint64_t restHigh = zHigh & ((std::uint64_t{1} << highPlace) - 1);
-  const std::uint64_t halfHigh = std::uint64_t{1} << (highPlace - 1);
-  const bool up = restHigh > halfHigh || (restHigh == halfHigh && zLow != 0);
-  // The exponent field less one, since the significand's leading bit adds
-  // one to it; a carry out of the significand adds one more.
-  const int field = std::max(leading + 1023, 1) - 1;
-  bits = (static_cast<std::uint64_t>(field) << 52) + kept + (up ? 1 : 0);
-  // With the rest at half or just below, [Z, Z + 2) holds a halfway point.
-  const bool nearHalf = (restHigh == halfHigh && zLow == 0) || (restHigh == halfHigh - 1 && zLow == ~std::uint64_t{0});
-  return !nearHalf;
-}
-
-// The number text's shape the fast lane takes: a sign or none, at most 7
-// integer digits, a point and at most 23 digits after it or none, an
-// exponent or none; at most kWordDigits digits in all. It loads whole words
-// up to this far past the start.
-constexpr std::ptrdiff_t kFastLaneRoom = 40;
-
-// Bit i set where byte i of `stops` (bit 7 of each byte, as nonDigitBytes
-// gives) is set: every byte's bit lands in the top byte at its own place,
-// and no two products meet, so nothing carries.
-inline unsigned stopBits(std::uint64_t stops) {
-  return static_cast<unsigned>(((stops >> 7) * 0x0102040810204080u) >> 56);
-}
-
-// digitValue for 0 to 8 digits: two shifts, since one by 64 is undefined.
-inline std::uint64_t leadingDigitsValue(std::uint64_t offsets, int count) {
-  const int unused = 4 * (8 - count);
-  return digitValue((offsets << unused) << unused, 8);
-}
-
 // The bits of the positive number significand * 10^e (inexact: plus a
 // fraction of 10^e less than one), whose full digits are `digits`.
 MESHREAD_OUT_OF_LINE std::uint64_t magnitudeBits(std::uint64_t significand, std::int64_t e, bool inexact,
@@ -273,72 +206,44 @@ MESHREAD_OUT_OF_LINE std::uint64_t magnitudeBits(std::uint64_t significand, std:
   return settled ? bits : nearestDoubleBits(digits, bits);
 }
 
-// The bits of the double nearest to the text's number, from its full
-// digits, for what the fast lane leaves open.
-MESHREAD_OUT_OF_LINE std::uint64_t settledBits(const char* integerDigits, int integerCount, const char* fractionDigits,
-                          int fractionCount, std::int64_t exponent, std::uint64_t significand) {
-  SignificantDigits digits;
-  digits.runs[0] = integerDigits;
-  digits.lengths[0] = static_cast<std::size_t>(integerCount);
-  digits.runs[1] = fractionDigits;
-  digits.lengths[1] = static_cast<std::size_t>(fractionCount);
-  digits.exponent = exponent;
-  return magnitudeBits(significand, exponent, false, digits);
-}
 
-// The number at `first` when its text has the fast lane's shape, else null;
-// last - first >= kFastLaneRoom. The digits' counts come from masks rather
-// than loops, so that numbers of varying length cost no mispredicted
-// branches, and only the 64 x 128-bit product is tried before the rest.
-const char* readCommonDecimal(const char* first, const char* last, double& value) {
-  const bool minus = *first == '-';
-  const char* const integerDigits = first + (minus | (*first == '+'));
-  const std::uint64_t integerOffsets = digitOffsets(textWord(integerDigits));
-  const std::uint64_t integerStops = nonDigitBytes(integerOffsets);
-  if (integerStops == 0) return nullptr;
-  const int integerCount = trailingZeros(integerStops) / 8;
-  std::uint64_t significand = leadingDigitsValue(integerOffsets, integerCount);
-  const char* p = integerDigits + integerCount;
-  const char* const fractionDigits = p + 1;
-  int fractionCount = 0;
-  if (*p == '.') {
-    const std::uint64_t offsets[3] = {digitOffsets(textWord(fractionDigits)),
-                                      digitOffsets(textWord(fractionDigits + 8)),
-                                      digitOffsets(textWord(fractionDigits + 16))};
-    const unsigned stops = stopBits(nonDigitBytes(offsets[0])) | stopBits(nonDigitBytes(offsets[1])) << 8 |
-                           stopBits(nonDigitBytes(offsets[2])) << 16 | 1u << 23;
-    fractionCount = trailingZeros(stops);
-    if (integerCount + fractionCount > static_cast<int>(kWordDigits)) return nullptr;  // also 23 digits on
-    // The first eight, the next eight and the rest, each its own count.
-    const int second = std::min(std::max(fractionCount - 8, 0), 8);
-    const int third = std::max(fractionCount - 16, 0);
-    const std::uint64_t fraction =
-        (leadingDigitsValue(offsets[0], fractionCount - second - third) * kDigitScales[second] +
-         leadingDigitsValue(offsets[1], second)) *
-            kDigitScales[third] +
-        leadingDigitsValue(offsets[2], third);
-    significand = significand * kPowersOfTenInWords[fractionCount] + fraction;
-    p = fractionDigits + fractionCount;
-  }
-  std::int64_t exponent = -fractionCount;
-  if ((*p | 0x20) == 'e') {
-    std::int64_t written = 0;
-    const char* end = readExponent(p + 1, last, written);
-    if (end != nullptr) {
-      p = end;
-      exponent += written;
+// The value of the token [first, last) when it is one plain number: a
+// sign or none, digits with a point among or after them, an exponent or
+// none, at most kWordDigits digits in all. False otherwise, and then
+// nothing is decided about it. Nothing at or after last is read.
+bool readPlainToken(const char* first, const char* last, double& value) {
+  const char* p = first;
+  const bool minus = p != last && *p == '-';
+  if (p != last && (*p == '-' || *p == '+')) ++p;
+  const char* const integerDigits = p;
+  std::uint64_t significand = 0;
+  for (; p != last && isDigit(*p); ++p) significand = significand * 10 + static_cast<std::uint64_t>(*p - '0');
+  const std::ptrdiff_t integerCount = p - integerDigits;
+  const char* fractionDigits = p;
+  if (p != last && *p == '.') {
+    fractionDigits = ++p;
+    for (; last - p >= 8; p += 8) {
+      const std::uint64_t offsets = digitOffsets(textWord(p));
+      if (nonDigitBytes(offsets) != 0) break;
+      significand = significand * 100000000 + digitValue(offsets, 8);
     }
-  } else if (*p == '#' || integerCount + fractionCount == 0) {
-    return nullptr;  // "1.#INF" perhaps, or no digits
+    for (; p != last && isDigit(*p); ++p) significand = significand * 10 + static_cast<std::uint64_t>(*p - '0');
   }
-  std::uint64_t bits = 0;
-  if (significand == 0 || exponent < kLeastPowerOfTen || exponent > kGreatestPowerOfTen ||
-      !roundProduct(significand, static_cast<int>(exponent), bits))
-    bits = settledBits(integerDigits, integerCount, fractionDigits, fractionCount, exponent, significand);
-  value = doubleOf(static_cast<std::uint64_t>(minus) << 63 | bits);
-  return p;
+  const std::ptrdiff_t fractionCount = p - fractionDigits;
+  // More digits than a word holds have wrapped the significand: not read
+  // here.
+  if (integerCount + fractionCount == 0 || integerCount + fractionCount > static_cast<std::ptrdiff_t>(kWordDigits))
+    return false;
+  std::int64_t exponent = -fractionCount;
+  if (p != last) {
+    if ((*p | 0x20) != 'e') return false;
+    std::int64_t written = 0;
+    if (readExponent(p + 1, last, written) != last) return false;
+    exponent += written;
+  }
+  value = plain_detail::plainValue(minus, significand, exponent, integerDigits, integerCount, fractionDigits, fractionCount);
+  return true;
 }
-
 
 // Any number text, with every check on the bounds.
 MESHREAD_OUT_OF_LINE const char* readAnyDouble(const char* first, const char* last, double& value) {
@@ -393,12 +298,32 @@ MESHREAD_OUT_OF_LINE const char* readAnyDouble(const char* first, const char* la
 
 }  // namespace
 
+// The bits of the double nearest to the text's number, from its full
+// digits, for what the fast lane leaves open.
+std::uint64_t exactMagnitudeBits(const char* integerDigits, int integerCount, const char* fractionDigits,
+                                 int fractionCount, std::int64_t exponent, std::uint64_t significand) {
+  SignificantDigits digits;
+  digits.runs[0] = integerDigits;
+  digits.lengths[0] = static_cast<std::size_t>(integerCount);
+  digits.runs[1] = fractionDigits;
+  digits.lengths[1] = static_cast<std::size_t>(fractionCount);
+  digits.exponent = exponent;
+  return magnitudeBits(significand, exponent, false, digits);
+}
+
 const char* readDouble(const char* first, const char* last, double& value) {
-  if (last - first >= kFastLaneRoom) {
-    const char* end = readCommonDecimal(first, last, value);
-    if (end != nullptr) return end;
-  }
+  // When the run of characters a plain number is made of is one number,
+  // nothing longer is: no number goes on with another character.
+  const char* end = first;
+  while (end != last && (isDigit(*end) || *end == '.' || (*end | 0x20) == 'e' || *end == '-' || *end == '+')) ++end;
+  if (end != first && readPlainToken(first, end, value)) return end;
   return readAnyDouble(first, last, value);
 }
+
+bool readDoubleToken(const char* first, const char* last, double& value) {
+  return readPlainToken(first, last, value) || (first != last && readAnyDouble(first, last, value) == last);
+}
+
+
 
 }  // namespace meshread

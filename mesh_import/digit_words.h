@@ -12,12 +12,19 @@
 // digitValue(offsets, n)  the value of the first n digits (1 <= n <= 8), the
 //                         first the most significant; the bytes after them
 //                         may hold anything
+// spaceBytes(word)        bit 7 of byte i set where character i is a space
+//                         or a control character (at most ' '), the other
+//                         bits clear: where a token ends
+// firstMarked(marks)      the index of the first byte with bit 7 set; marks
+//                         must not be 0
 //
 // No byte's arithmetic carries into its neighbour's, so the answers for the
 // characters before the first non-digit never depend on the bytes after it.
 
 #include <cstdint>
 #include <cstring>
+
+#include "wide_arithmetic.h"
 
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
 #error "the digit words are laid out for a little-endian processor"
@@ -53,6 +60,15 @@ inline std::uint32_t digitValue(std::uint64_t offsets, int count) {
   v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFu;
   return static_cast<std::uint32_t>(v * 10000 + (v >> 32));
 }
+
+inline std::uint64_t spaceBytes(std::uint64_t word) {
+  // A byte below 128 is at most ' ' when adding 0x5F leaves bit 7 clear;
+  // one from 128 up is not. Clearing bit 7 first keeps every sum in its
+  // byte.
+  return ~(((word & (kEachByte * 0x7F)) + kEachByte * 0x5F) | word) & (kEachByte * 0x80);
+}
+
+inline int firstMarked(std::uint64_t marks) { return trailingZeros(marks) / 8; }
 
 }  // namespace meshread
 

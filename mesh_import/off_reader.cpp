@@ -1,0 +1,218 @@
+#include "off_reader.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "integer_text.h"
+#include "line_scanner.h"
+#include "statement_parts.h"
+#include "text_window.h"
+
+namespace meshread {
+namespace {
+
+struct OffCounts {
+  std::int64_t vertices = 0;
+  std::int64_t faces = 0;
+};
+
+// Past comment and blank lines to the next token; false at the end of the
+// text.
+bool reachStatement(LineScanner& scanner) {
+  for (;;) {
+    scanner.skipBlanks();
+    if (!scanner.atLineEnd()) return true;
+    if (scanner.atTextEnd()) return false;
+    scanner.skipLine();
+  }
+}
+
+// Whether the token at p is OFF with the prefixes that only add values to
+// the vertex lines: [ST][C][N]OFF.
+bool isHeaderKeyword(LineScanner& scanner, const char* p) {
+  const char* const last = scanner.window().end();
+  if (last - p >= 2 && p[0] == 'S' && p[1] == 'T') p += 2;
+  if (p != last && *p == 'C') ++p;
+  if (p != last && *p == 'N') ++p;
+  return last - p >= 3 && std::memcmp(p, "OFF", 3) == 0 && scanner.endsToken(p + 3);
+}
+
+// The header and the counts, and the cursor on the line after them.
+bool readHeader(LineScanner& scanner, const char* fileName, OffCounts& counts, ReadFailure& failure) {
+  scanner.skipByteOrderMark();
+  if (!reachStatement(scanner)) return failFormat(scanner, fileName, failure, "the file is empty: no OFF header");
+  const char* p = scanner.prepareToken();
+  if (!isHeaderKeyword(scanner, p))
+    return failFormat(scanner, fileName, failure, "the file starts with '%s', not with the OFF header",
+                      tokenAtCursor(scanner).text);
+  scanner.skipToken();
+  scanner.skipBlanks();
+  if (scanner.atLineEnd()) {
+    scanner.skipLine();
+    if (!reachStatement(scanner))
+      return failFormat(scanner, fileName, failure, "the vertex and face counts are missing");
+  }
+  constexpr const char* kNames[3] = {"vertex", "face", "edge"};
+  std::int64_t values[3] = {0, 0, 0};
+  for (int k = 0; k < 3; ++k) {
+    scanner.skipBlanks();
+    if (scanner.atLineEnd()) {
+      if (k == 2) break;  // the edge count may be left out
+      return failFormat(scanner, fileName, failure,
+                        k == 0 ? "the vertex and face counts are missing" : "the face count is missing");
+    }
+    if (!readIntegerToken(scanner, values[k]))
+      return failFormat(scanner, fileName, failure, "'%s' is not a count", tokenAtCursor(scanner).text);
+    if (values[k] < 0)
+      return failFormat(scanner, fileName, failure, "the %s count is negative (%lld)", kNames[k],
+                        static_cast<long long>(values[k]));
+  }
+  scanner.skipLine();
+  counts.vertices = values[0];
+  counts.faces = values[1];
+  return true;
+}
+
+// The second pass after the header, with storage (kStore) or without.
+template <bool kStore>
+class OffPass {
+ public:
+  OffPass(LineScanner& scanner, const char* fileName, const MeshShape& shape, const MeshStorage& storage,
+          ReadFailure& failure)
+      : scanner_(scanner), fileName_(fileName), shape_(shape), storage_(storage), failure_(failure) {}
+
+  bool run() {
+    OffCounts counts;
+    if (!readHeader(scanner_, fileName_, counts, failure_)) return false;
+    if (counts.vertices != shape_.vertices || counts.faces != shape_.faces) return changed();
+    for (std::int64_t i = 0; i < shape_.vertices; ++i)
+      if (!readVertex(i)) return false;
+    for (std::int64_t f = 0; f < shape_.faces; ++f)
+      if (!readFace(f)) return false;
+    if (scanner_.window().failed()) {
+      failure_ = scanner_.window().failure();
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  bool readVertex(std::int64_t i) {
+    if (!reachStatement(scanner_))
+      return failFormat(scanner_, fileName_, failure_, "the file ends after %lld of the %lld vertices the header promises",
+                        static_cast<long long>(i), static_cast<long long>(shape_.vertices));
+    double xyz[3];
+    if (!readCoordinates(scanner_, fileName_, failure_, xyz)) return false;
+    if (kStore)
+      for (int c = 0; c < 3; ++c) storage_.V[i + c * shape_.vertices] = xyz[c];
+    scanner_.skipLine();
+    return true;
+  }
+
+  bool readFace(std::int64_t f) {
+    if (!reachStatement(scanner_))
+      return failFormat(scanner_, fileName_, failure_, "the file ends after %lld of the %lld faces the header promises",
+                        static_cast<long long>(f), static_cast<long long>(shape_.faces));
+    std::int64_t corners = 0;
+    if (!readIntegerToken(scanner_, corners))
+      return failFormat(scanner_, fileName_, failure_, "'%s' is not a corner count", tokenAtCursor(scanner_).text);
+    if (corners < 3)
+      return failFormat(scanner_, fileName_, failure_, "a face needs at least 3 corners, this one has %lld",
+                        static_cast<long long>(corners));
+    for (std::int64_t c = 0; c < corners; ++c) {
+      scanner_.skipBlanks();
+      if (scanner_.atLineEnd())
+        return failFormat(scanner_, fileName_, failure_, "the face lists %lld of its %lld corners",
+                          static_cast<long long>(c), static_cast<long long>(corners));
+      std::int64_t number = 0;
+      if (!readIntegerToken(scanner_, number))
+        return failFormat(scanner_, fileName_, failure_, "'%s' is not a vertex number", tokenAtCursor(scanner_).text);
+      if (number < 0)
+        return failFormat(scanner_, fileName_, failure_, "vertex number %lld is negative (OFF counts from 0)",
+                          static_cast<long long>(number));
+      if (number >= shape_.vertices)
+        return failFormat(scanner_, fileName_, failure_,
+                          "vertex number %lld is beyond the %lld vertices of the file (OFF counts from 0)",
+                          static_cast<long long>(number), static_cast<long long>(shape_.vertices));
+      if (kStore) {
+        if (c == shape_.corners) return changed();
+        storage_.F[f + c * shape_.faces] = static_cast<double>(number + 1);
+      }
+    }
+    if (kStore)
+      for (std::int64_t c = corners; c < shape_.corners; ++c) storage_.F[f + c * shape_.faces] = kNoCorner;
+    scanner_.skipLine();
+    return true;
+  }
+
+  bool changed() {
+    setChangedFailure(failure_, fileName_);
+    return false;
+  }
+
+  LineScanner& scanner_;
+  const char* const fileName_;
+  const MeshShape shape_;
+  const MeshStorage storage_;
+  ReadFailure& failure_;
+};
+
+// Counts the lines the header promises and the most corners of a face;
+// false when the text ends first. A face's corner count that is not a
+// whole number counts as 0, and none counts for more than its line could
+// hold (two characters a corner), so that a bad count never sizes the
+// matrix: the second pass reports it.
+bool countOffLines(LineScanner& scanner, MeshShape& shape) {
+  for (std::int64_t i = 0; i < shape.vertices; ++i) {
+    if (!reachStatement(scanner)) return false;
+    scanner.skipLine();
+  }
+  for (std::int64_t f = 0; f < shape.faces; ++f) {
+    if (!reachStatement(scanner)) return false;
+    std::int64_t declared = 0;
+    if (!readIntegerToken(scanner, declared)) declared = 0;
+    const std::int64_t room = static_cast<std::int64_t>(scanner.skipLineCounting() / 2);
+    shape.corners = std::max(shape.corners, std::min(declared, room));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool surveyOff(const char* fileName, MeshShape& shape, ReadFailure& failure) {
+  MeshShape counted;
+  {
+    TextWindow window;
+    if (!window.open(fileName, failure)) return false;
+    LineScanner scanner(window, false);
+    OffCounts counts;
+    if (!readHeader(scanner, fileName, counts, failure)) return false;
+    counted.vertices = counts.vertices;
+    counted.faces = counts.faces;
+    const bool complete = countOffLines(scanner, counted);
+    if (window.failed()) {
+      failure = window.failure();
+      return false;
+    }
+    if (complete) {
+      shape = counted;
+      return true;
+    }
+  }
+  // Fewer lines than promised: reading through without storage reports the
+  // file's first problem, at the latest where it ends.
+  if (readOff(fileName, counted, nullptr, failure)) setChangedFailure(failure, fileName);
+  return false;
+}
+
+bool readOff(const char* fileName, const MeshShape& shape, const MeshStorage* storage, ReadFailure& failure) {
+  TextWindow window;
+  if (!window.open(fileName, failure)) return false;
+  LineScanner scanner(window, false);
+  if (storage != nullptr) return OffPass<true>(scanner, fileName, shape, *storage, failure).run();
+  return OffPass<false>(scanner, fileName, shape, MeshStorage{}, failure).run();
+}
+
+}  // namespace meshread

@@ -1,0 +1,105 @@
+#ifndef MESHPROPS_MESH_IMPORT_PLAIN_LINES_H
+#define MESHPROPS_MESH_IMPORT_PLAIN_LINES_H
+
+// The fast lane of both readers: statements on one plain line, read
+// straight from the window with no call per token.
+//
+// A plain line has its tokens separated by spaces and tabs and ends in
+// "\n" or "\r\n" within kPlainLineRoom characters, and a plain number
+// token is at most kPlainNumberRoom characters. The readers try the fast
+// lane on each line that starts with a statement they read, when the
+// window holds kPlainLineRoom characters from its start, and give the line
+// to LineScanner's general reading (which reports every problem) as soon
+// as something is not plain: the lane has no effect of its own until it
+// has read the whole line. Every load stays within kPlainLineRoom + 8
+// characters of the line's start, so the lane needs kPlainWindowRoom.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "byte_masks.h"
+#include "digit_words.h"
+
+namespace meshread {
+
+constexpr std::ptrdiff_t kPlainLineRoom = 512;
+constexpr std::ptrdiff_t kPlainNumberRoom = 32;
+constexpr std::ptrdiff_t kPlainWindowRoom = kPlainLineRoom + kPlainNumberRoom + 16;
+
+inline bool isSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
+
+// After a token: whether the character ends it on a plain line.
+inline bool endsPlainToken(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The first character after p that is at most ' ' (a blank, the line end or
+// another control character) among the next kPlainNumberRoom; null when
+// there is none.
+inline const char* plainTokenEnd(const char* p) {
+  for (int k = 0; k < kPlainNumberRoom / 8; ++k) {
+    const std::uint64_t marks = spaceBytes(textWord(p + 8 * k));
+    if (marks != 0) return p + 8 * k + firstMarked(marks);
+  }
+  return nullptr;
+}
+
+// The end of the plain line end at p: after "\n" or "\r\n"; null when p
+// holds no line end.
+inline const char* afterLineEnd(const char* p) {
+  if (*p == '\n') return p + 1;
+  if (*p == '\r' && p[1] == '\n') return p + 2;
+  return nullptr;
+}
+
+// The vertex number of an unsigned token of 1 to 7 digits at p ended by a
+// plain delimiter, with its length; false for anything else.
+inline bool readPlainIndex(const char* p, std::int64_t& value, int& length) {
+  const std::uint64_t offsets = digitOffsets(textWord(p));
+  const std::uint64_t stops = nonDigitBytes(offsets);
+  if (stops == 0) return false;
+  length = firstMarked(stops);
+  if (length == 0 || !endsPlainToken(p[length])) return false;
+  value = digitValue(offsets, length);
+  return true;
+}
+
+// The survey of the plain line at `line`, a keyword and a blank: whether
+// the line is plain (for a face, also without a comment), with its number
+// of tokens, the keyword included, and in `next` the character after its
+// line end.
+inline bool surveyPlainLine(const char* line, bool face, std::int64_t& tokens, const char*& next) {
+  tokens = 0;
+  if (!face) {
+    // Only the line end matters.
+    for (const char* p = line; p - line < kPlainLineRoom; p += 32) {
+      const std::uint32_t newlines = newlineMask32(p);
+      if (newlines == 0) continue;
+      const char* const newline = p + trailingZeros(newlines);
+      if (newline[-1] == '\\' || (newline[-1] == '\r' && newline[-2] == '\\')) return false;
+      next = newline + 1;
+      return true;
+    }
+    return false;
+  }
+  unsigned previousSolid = 0;  // whether the character before the chunk is part of a token
+  for (const char* p = line; p - line < kPlainLineRoom; p += 16) {
+    const ByteMasks masks = byteMasks(p);
+    const unsigned lineEnd = masks.newlines & (0u - masks.newlines);  // the first line end's bit, or 0
+    const unsigned before = lineEnd != 0 ? lineEnd - 1 : 0xFFFFu;
+    if (face && (masks.hashes & before) != 0) return false;
+    const unsigned solid = ~masks.spaces & before;
+    tokens += bitCount(solid & ~((solid << 1) | previousSolid));
+    previousSolid = (solid >> 15) & 1u;
+    if (lineEnd != 0) {
+      const char* const newline = p + trailingZeros(lineEnd);
+      // A continued line is left to the general reading.
+      if (newline[-1] == '\\' || (newline[-1] == '\r' && newline[-2] == '\\')) return false;
+      next = newline + 1;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace meshread
+
+#endif
