@@ -7,6 +7,8 @@
 
 #include "integer_text.h"
 #include "line_scanner.h"
+#include "plain_decimal.h"
+#include "plain_lines.h"
 #include "statement_parts.h"
 #include "text_window.h"
 
@@ -75,6 +77,20 @@ bool readHeader(LineScanner& scanner, const char* fileName, OffCounts& counts, R
   return true;
 }
 
+// Whether the plain-line lane may read the line at p: room for it in the
+// window and a first character that can start a number (not a blank, a
+// comment or a line end, which the general reading skips).
+inline bool plainCandidate(LineScanner& scanner, const char* p) {
+  const char c = *p;
+  return scanner.window().end() - p >= kPlainWindowRoom &&
+         (static_cast<unsigned char>(c - '0') < 10u || c == '-' || c == '+' || c == '.');
+}
+
+// The end of the plain line at p: after its line end when nothing follows
+// the statement's values, else null (the general reading then skips the
+// rest, values after z or the corners, comments).
+inline const char* plainLineEnd(const char* p) { return afterLineEnd(p); }
+
 // The second pass after the header, with storage (kStore) or without.
 template <bool kStore>
 class OffPass {
@@ -99,7 +115,63 @@ class OffPass {
   }
 
  private:
+  // The plain vertex line at the cursor; false, with nothing stored that
+  // counts, when the line is not plain (the general reading then reads it).
+  bool readPlainVertex(std::int64_t i) {
+    const char* const line = scanner_.prepareToken();
+    if (!plainCandidate(scanner_, line)) return false;
+    double xyz[3];
+    const char* q = line;
+    for (int c = 0; c < 3; ++c) {
+      if (c != 0) {
+        if (!isSpaceOrTab(*q)) return false;
+        while (isSpaceOrTab(*q)) ++q;
+      }
+      q = q - line < kPlainLineRoom ? readPlainDoubleAhead(q, xyz[c]) : nullptr;
+      if (q == nullptr || !endsPlainToken(*q)) return false;
+    }
+    if (kStore)
+      for (int c = 0; c < 3; ++c) storage_.V[i + c * shape_.vertices] = xyz[c];
+    const char* const next = plainLineEnd(q);
+    if (next != nullptr) {
+      scanner_.finishLine(next);
+    } else {
+      scanner_.setCursor(q);
+      scanner_.skipLine();  // values after z, a comment
+    }
+    return true;
+  }
+
+  // The plain face line at the cursor, as readPlainVertex.
+  bool readPlainFace(std::int64_t f) {
+    const char* const line = scanner_.prepareToken();
+    if (!plainCandidate(scanner_, line)) return false;
+    std::int64_t corners = 0;
+    int length = 0;
+    if (!readPlainIndex(line, corners, length) || corners < 3 || (kStore && corners > shape_.corners)) return false;
+    const char* q = line + length;
+    for (std::int64_t c = 0; c < corners; ++c) {
+      if (!isSpaceOrTab(*q)) return false;
+      while (isSpaceOrTab(*q)) ++q;
+      std::int64_t number = 0;
+      if (q - line >= kPlainLineRoom || !readPlainIndex(q, number, length) || number >= shape_.vertices) return false;
+      if (kStore) storage_.F[f + c * shape_.faces] = static_cast<double>(number + 1);
+      q += length;
+    }
+    if (kStore)
+      for (std::int64_t c = corners; c < shape_.corners; ++c) storage_.F[f + c * shape_.faces] = kNoCorner;
+    const char* const next = plainLineEnd(q);
+    if (next != nullptr) {
+      scanner_.finishLine(next);
+    } else {
+      scanner_.setCursor(q);
+      scanner_.skipLine();  // colours, a comment
+    }
+    return true;
+  }
+
   bool readVertex(std::int64_t i) {
+    if (readPlainVertex(i)) return true;
     if (!reachStatement(scanner_))
       return failFormat(scanner_, fileName_, failure_, "the file ends after %lld of the %lld vertices the header promises",
                         static_cast<long long>(i), static_cast<long long>(shape_.vertices));
@@ -112,6 +184,7 @@ class OffPass {
   }
 
   bool readFace(std::int64_t f) {
+    if (readPlainFace(f)) return true;
     if (!reachStatement(scanner_))
       return failFormat(scanner_, fileName_, failure_, "the file ends after %lld of the %lld faces the header promises",
                         static_cast<long long>(f), static_cast<long long>(shape_.faces));
@@ -166,10 +239,27 @@ class OffPass {
 // matrix: the second pass reports it.
 bool countOffLines(LineScanner& scanner, MeshShape& shape) {
   for (std::int64_t i = 0; i < shape.vertices; ++i) {
+    const char* const line = scanner.prepareToken();
+    const char* const newline = plainCandidate(scanner, line) ? plainNewline(line, line) : nullptr;
+    if (newline != nullptr) {
+      scanner.finishLine(newline + 1);
+      continue;
+    }
     if (!reachStatement(scanner)) return false;
     scanner.skipLine();
   }
   for (std::int64_t f = 0; f < shape.faces; ++f) {
+    const char* const line = scanner.prepareToken();
+    if (plainCandidate(scanner, line)) {
+      std::int64_t declared = 0;
+      int length = 0;
+      const char* const newline = plainNewline(line, line);
+      if (newline != nullptr && readPlainIndex(line, declared, length)) {
+        shape.corners = std::max(shape.corners, std::min<std::int64_t>(declared, (newline - line - length) / 2));
+        scanner.finishLine(newline + 1);
+        continue;
+      }
+    }
     if (!reachStatement(scanner)) return false;
     std::int64_t declared = 0;
     if (!readIntegerToken(scanner, declared)) declared = 0;

@@ -62,6 +62,21 @@ inline bool readPlainIndex(const char* p, std::int64_t& value, int& length) {
   return true;
 }
 
+// The first "\n" at or after p, before lineStart + kPlainLineRoom; null
+// when there is none.
+inline const char* plainNewline(const char* p, const char* lineStart) {
+  for (; p - lineStart < kPlainLineRoom; p += 32) {
+    const std::uint32_t newlines = newlineMask32(p);
+    if (newlines != 0) return p + trailingZeros(newlines);
+  }
+  return nullptr;
+}
+
+// Whether the line end at p follows a continuation's backslash.
+inline bool continuedAt(const char* newline) {
+  return newline[-1] == '\\' || (newline[-1] == '\r' && newline[-2] == '\\');
+}
+
 // The survey of the plain line at `line`, a keyword and a blank: whether
 // the line is plain (for a face, also without a comment), with its number
 // of tokens, the keyword included, and in `next` the character after its
@@ -70,15 +85,10 @@ inline bool surveyPlainLine(const char* line, bool face, std::int64_t& tokens, c
   tokens = 0;
   if (!face) {
     // Only the line end matters.
-    for (const char* p = line; p - line < kPlainLineRoom; p += 32) {
-      const std::uint32_t newlines = newlineMask32(p);
-      if (newlines == 0) continue;
-      const char* const newline = p + trailingZeros(newlines);
-      if (newline[-1] == '\\' || (newline[-1] == '\r' && newline[-2] == '\\')) return false;
-      next = newline + 1;
-      return true;
-    }
-    return false;
+    const char* const newline = plainNewline(line, line);
+    if (newline == nullptr || continuedAt(newline)) return false;
+    next = newline + 1;
+    return true;
   }
   unsigned previousSolid = 0;  // whether the character before the chunk is part of a token
   for (const char* p = line; p - line < kPlainLineRoom; p += 16) {
@@ -92,7 +102,7 @@ inline bool surveyPlainLine(const char* line, bool face, std::int64_t& tokens, c
     if (lineEnd != 0) {
       const char* const newline = p + trailingZeros(lineEnd);
       // A continued line is left to the general reading.
-      if (newline[-1] == '\\' || (newline[-1] == '\r' && newline[-2] == '\\')) return false;
+      if (continuedAt(newline)) return false;
       next = newline + 1;
       return true;
     }
