@@ -22,7 +22,7 @@ file(GLOB host_headers RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/host/*.h)
 foreach(file IN LISTS host_headers)
   configure_file(${SOURCE_DIR}/${file} ${root}/src/${file} COPYONLY)
 endforeach()
-foreach(folder mass_properties mass_properties_jacobian mesh_export)
+foreach(folder mass_properties mass_properties_jacobian mesh_export mesh_import)
   file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}
        ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp
        ${SOURCE_DIR}/${folder}/*.inc ${SOURCE_DIR}/${folder}/*.m)

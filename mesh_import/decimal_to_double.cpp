@@ -313,10 +313,11 @@ std::uint64_t exactMagnitudeBits(const char* integerDigits, int integerCount, co
 
 const char* readDouble(const char* first, const char* last, double& value) {
   // When the run of characters a plain number is made of is one number,
-  // nothing longer is: no number goes on with another character.
+  // nothing longer is: only the older forms "1.#INF" and the like go on,
+  // with '#'.
   const char* end = first;
   while (end != last && (isDigit(*end) || *end == '.' || (*end | 0x20) == 'e' || *end == '-' || *end == '+')) ++end;
-  if (end != first && readPlainToken(first, end, value)) return end;
+  if (end != first && (end == last || *end != '#') && readPlainToken(first, end, value)) return end;
   return readAnyDouble(first, last, value);
 }
 

@@ -66,7 +66,7 @@ inline const char* readPlainVertex(const char* p, double (&xyz)[3]) {
   const char* q = p + 1;
   for (int c = 0; c < 3; ++c) {
     if (!isSpaceOrTab(*q)) return nullptr;
-    while (isSpaceOrTab(*q)) ++q;
+    q = skipPlainBlanks(q, p);
     q = q - p < kPlainLineRoom ? readPlainDoubleAhead(q, xyz[c]) : nullptr;
     if (q == nullptr || !endsPlainToken(*q)) return nullptr;
   }
@@ -133,7 +133,8 @@ class ObjPass {
     std::int64_t corners = 0;
     for (;;) {
       const bool separated = isSpaceOrTab(*q);
-      while (isSpaceOrTab(*q)) ++q;
+      q = skipPlainBlanks(q, line);
+      if (q - line >= kPlainLineRoom) return false;
       const char* const next = afterLineEnd(q);
       if (next != nullptr) {
         if (corners < 3) return false;
@@ -188,16 +189,17 @@ class ObjPass {
       std::int64_t vertex = number;
       if (number == 0)
         return failFormat(scanner_, fileName_, failure_,
-                          "vertex number 0 names no vertex (they count from 1, or back from -1)");
+                          "'%s' names no vertex: vertex numbers count from 1, or back from -1",
+                          tokenAtCursor(scanner_).text);
       if (number > shape_.vertices)
-        return failFormat(scanner_, fileName_, failure_, "vertex number %lld is beyond the %lld vertices of the file",
-                          static_cast<long long>(number), static_cast<long long>(shape_.vertices));
+        return failFormat(scanner_, fileName_, failure_, "'%s' is beyond the %lld vertices of the file",
+                          tokenAtCursor(scanner_).text, static_cast<long long>(shape_.vertices));
       if (number < 0) {
         vertex = vertices_ + 1 + number;
         if (vertex < 1)
           return failFormat(scanner_, fileName_, failure_,
-                            "vertex number %lld reaches back past the first vertex (%lld read so far)",
-                            static_cast<long long>(number), static_cast<long long>(vertices_));
+                            "'%s' reaches back past the first vertex, with %lld read so far",
+                            tokenAtCursor(scanner_).text, static_cast<long long>(vertices_));
       }
       if (kStore) {
         if (corners == shape_.corners) return changed();

@@ -44,7 +44,7 @@ bool isHeaderKeyword(LineScanner& scanner, const char* p) {
 // The header and the counts, and the cursor on the line after them.
 bool readHeader(LineScanner& scanner, const char* fileName, OffCounts& counts, ReadFailure& failure) {
   scanner.skipByteOrderMark();
-  if (!reachStatement(scanner)) return failFormat(scanner, fileName, failure, "the file is empty: no OFF header");
+  if (!reachStatement(scanner)) return failFormat(scanner, fileName, failure, "the file ends without an OFF header");
   const char* p = scanner.prepareToken();
   if (!isHeaderKeyword(scanner, p))
     return failFormat(scanner, fileName, failure, "the file starts with '%s', not with the OFF header",
@@ -65,11 +65,13 @@ bool readHeader(LineScanner& scanner, const char* fileName, OffCounts& counts, R
       return failFormat(scanner, fileName, failure,
                         k == 0 ? "the vertex and face counts are missing" : "the face count is missing");
     }
-    if (!readIntegerToken(scanner, values[k]))
+    const char* const end = readIntegerToken(scanner, values[k]);
+    if (end == nullptr)
       return failFormat(scanner, fileName, failure, "'%s' is not a count", tokenAtCursor(scanner).text);
     if (values[k] < 0)
       return failFormat(scanner, fileName, failure, "the %s count is negative (%lld)", kNames[k],
                         static_cast<long long>(values[k]));
+    scanner.setCursor(end);
   }
   scanner.skipLine();
   counts.vertices = values[0];
@@ -81,9 +83,9 @@ bool readHeader(LineScanner& scanner, const char* fileName, OffCounts& counts, R
 // window and a first character that can start a number (not a blank, a
 // comment or a line end, which the general reading skips).
 inline bool plainCandidate(LineScanner& scanner, const char* p) {
+  if (scanner.window().end() - p < kPlainWindowRoom) return false;
   const char c = *p;
-  return scanner.window().end() - p >= kPlainWindowRoom &&
-         (static_cast<unsigned char>(c - '0') < 10u || c == '-' || c == '+' || c == '.');
+  return static_cast<unsigned char>(c - '0') < 10u || c == '-' || c == '+' || c == '.';
 }
 
 // The end of the plain line at p: after its line end when nothing follows
@@ -125,7 +127,7 @@ class OffPass {
     for (int c = 0; c < 3; ++c) {
       if (c != 0) {
         if (!isSpaceOrTab(*q)) return false;
-        while (isSpaceOrTab(*q)) ++q;
+        q = skipPlainBlanks(q, line);
       }
       q = q - line < kPlainLineRoom ? readPlainDoubleAhead(q, xyz[c]) : nullptr;
       if (q == nullptr || !endsPlainToken(*q)) return false;
@@ -152,7 +154,7 @@ class OffPass {
     const char* q = line + length;
     for (std::int64_t c = 0; c < corners; ++c) {
       if (!isSpaceOrTab(*q)) return false;
-      while (isSpaceOrTab(*q)) ++q;
+      q = skipPlainBlanks(q, line);
       std::int64_t number = 0;
       if (q - line >= kPlainLineRoom || !readPlainIndex(q, number, length) || number >= shape_.vertices) return false;
       if (kStore) storage_.F[f + c * shape_.faces] = static_cast<double>(number + 1);
@@ -189,30 +191,34 @@ class OffPass {
       return failFormat(scanner_, fileName_, failure_, "the file ends after %lld of the %lld faces the header promises",
                         static_cast<long long>(f), static_cast<long long>(shape_.faces));
     std::int64_t corners = 0;
-    if (!readIntegerToken(scanner_, corners))
+    const char* end = readIntegerToken(scanner_, corners);
+    if (end == nullptr)
       return failFormat(scanner_, fileName_, failure_, "'%s' is not a corner count", tokenAtCursor(scanner_).text);
     if (corners < 3)
       return failFormat(scanner_, fileName_, failure_, "a face needs at least 3 corners, this one has %lld",
                         static_cast<long long>(corners));
+    scanner_.setCursor(end);
     for (std::int64_t c = 0; c < corners; ++c) {
       scanner_.skipBlanks();
       if (scanner_.atLineEnd())
         return failFormat(scanner_, fileName_, failure_, "the face lists %lld of its %lld corners",
                           static_cast<long long>(c), static_cast<long long>(corners));
       std::int64_t number = 0;
-      if (!readIntegerToken(scanner_, number))
+      end = readIntegerToken(scanner_, number);
+      if (end == nullptr)
         return failFormat(scanner_, fileName_, failure_, "'%s' is not a vertex number", tokenAtCursor(scanner_).text);
       if (number < 0)
-        return failFormat(scanner_, fileName_, failure_, "vertex number %lld is negative (OFF counts from 0)",
-                          static_cast<long long>(number));
+        return failFormat(scanner_, fileName_, failure_, "'%s' is negative: OFF vertex numbers count from 0",
+                          tokenAtCursor(scanner_).text);
       if (number >= shape_.vertices)
         return failFormat(scanner_, fileName_, failure_,
-                          "vertex number %lld is beyond the %lld vertices of the file (OFF counts from 0)",
-                          static_cast<long long>(number), static_cast<long long>(shape_.vertices));
+                          "'%s' is beyond the %lld vertices of the file, numbered from 0",
+                          tokenAtCursor(scanner_).text, static_cast<long long>(shape_.vertices));
       if (kStore) {
         if (c == shape_.corners) return changed();
         storage_.F[f + c * shape_.faces] = static_cast<double>(number + 1);
       }
+      scanner_.setCursor(end);
     }
     if (kStore)
       for (std::int64_t c = corners; c < shape_.corners; ++c) storage_.F[f + c * shape_.faces] = kNoCorner;
@@ -262,7 +268,12 @@ bool countOffLines(LineScanner& scanner, MeshShape& shape) {
     }
     if (!reachStatement(scanner)) return false;
     std::int64_t declared = 0;
-    if (!readIntegerToken(scanner, declared)) declared = 0;
+    const char* const end = readIntegerToken(scanner, declared);
+    if (end != nullptr) {
+      scanner.setCursor(end);
+    } else {
+      declared = 0;
+    }
     const std::int64_t room = static_cast<std::int64_t>(scanner.skipLineCounting() / 2);
     shape.corners = std::max(shape.corners, std::min(declared, room));
   }

@@ -5,42 +5,40 @@
 // straight from the window with no call per token.
 //
 // A plain line has its tokens separated by spaces and tabs and ends in
-// "\n" or "\r\n" within kPlainLineRoom characters, and a plain number
-// token is at most kPlainNumberRoom characters. The readers try the fast
+// "\n" or "\r\n" within kPlainLineRoom characters. The readers try the fast
 // lane on each line that starts with a statement they read, when the
-// window holds kPlainLineRoom characters from its start, and give the line
+// window holds kPlainWindowRoom characters from its start, and give the line
 // to LineScanner's general reading (which reports every problem) as soon
 // as something is not plain: the lane has no effect of its own until it
-// has read the whole line. Every load stays within kPlainLineRoom + 8
-// characters of the line's start, so the lane needs kPlainWindowRoom.
+// has read the whole line. Every load stays within kPlainWindowRoom
+// characters of the line's start.
 
 #include <cstddef>
 #include <cstdint>
 
 #include "byte_masks.h"
 #include "digit_words.h"
+#include "plain_decimal.h"
 
 namespace meshread {
 
 constexpr std::ptrdiff_t kPlainLineRoom = 512;
-constexpr std::ptrdiff_t kPlainNumberRoom = 32;
-constexpr std::ptrdiff_t kPlainWindowRoom = kPlainLineRoom + kPlainNumberRoom + 16;
+// A token may start just before kPlainLineRoom and load kReadAhead on (the
+// decimal lane's reach, more than any other load of the lane).
+constexpr std::ptrdiff_t kPlainWindowRoom = kPlainLineRoom + kReadAhead;
 
 inline bool isSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 
+// Past the spaces and tabs at p, but not past lineStart + kPlainLineRoom,
+// where the lane gives up on the line.
+inline const char* skipPlainBlanks(const char* p, const char* lineStart) {
+  const char* const limit = lineStart + kPlainLineRoom;
+  while (p != limit && isSpaceOrTab(*p)) ++p;
+  return p;
+}
+
 // After a token: whether the character ends it on a plain line.
 inline bool endsPlainToken(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// The first character after p that is at most ' ' (a blank, the line end or
-// another control character) among the next kPlainNumberRoom; null when
-// there is none.
-inline const char* plainTokenEnd(const char* p) {
-  for (int k = 0; k < kPlainNumberRoom / 8; ++k) {
-    const std::uint64_t marks = spaceBytes(textWord(p + 8 * k));
-    if (marks != 0) return p + 8 * k + firstMarked(marks);
-  }
-  return nullptr;
-}
 
 // The end of the plain line end at p: after "\n" or "\r\n"; null when p
 // holds no line end.

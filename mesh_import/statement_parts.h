@@ -32,17 +32,16 @@ bool failFormatAt(LineScanner& scanner, std::int64_t line, const char* fileName,
 #endif
     ;
 
-// The whole number of the token at the cursor, and the cursor after it;
-// false when the token is not a whole number (or is longer than
-// kLongestToken), the cursor unmoved.
-inline bool readIntegerToken(LineScanner& scanner, std::int64_t& value) {
+// The whole number of the token at the cursor and the end of the token;
+// null when the token is not a whole number (or is longer than
+// kLongestToken). The cursor stays at the token, for messages to quote it.
+inline const char* readIntegerToken(LineScanner& scanner, std::int64_t& value) {
   const char* const start = scanner.prepareToken();
   const char* const end = scanner.tokenEnd();
-  if (static_cast<std::size_t>(end - start) > LineScanner::kLongestToken || readInteger(start, end, value) != end ||
-      end == start || !scanner.endsToken(end))
-    return false;
-  scanner.setCursor(end);
-  return true;
+  if (end == start || static_cast<std::size_t>(end - start) > LineScanner::kLongestToken ||
+      readInteger(start, end, value) != end || !scanner.endsToken(end))
+    return nullptr;
+  return end;
 }
 
 // The token at the cursor, quoted for a message.

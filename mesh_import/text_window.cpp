@@ -5,10 +5,24 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define MESHREAD_POISON_UNUSED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MESHREAD_POISON_UNUSED 1
+#endif
+#endif
+#if defined(MESHREAD_POISON_UNUSED)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace meshread {
 
 TextWindow::~TextWindow() {
   if (file_ != nullptr) std::fclose(file_);
+#if defined(MESHREAD_POISON_UNUSED)
+  if (buffer_) ASAN_UNPOISON_MEMORY_REGION(buffer_.get(), kBufferBytes);
+#endif
 }
 
 bool TextWindow::open(const char* fileName, ReadFailure& failure) {
@@ -35,6 +49,9 @@ void TextWindow::refill() {
   // What is left, and the few bytes before it that a reader may look back
   // at, move to the front; the rest of the buffer is filled from the file.
   char* const start = buffer_.get();
+#if defined(MESHREAD_POISON_UNUSED)
+  ASAN_UNPOISON_MEMORY_REGION(start, kBufferBytes);
+#endif
   const std::size_t behind = std::min<std::size_t>(kLookBehind, static_cast<std::size_t>(cursor_ - start));
   const char* const kept = cursor_ - behind;
   const std::size_t keptBytes = static_cast<std::size_t>(end_ - kept);
@@ -57,6 +74,12 @@ void TextWindow::refill() {
     break;
   }
   end_ = fill;
+#if defined(MESHREAD_POISON_UNUSED)
+  // Under AddressSanitizer the buffer past the window's end is marked
+  // unreadable, so that a read beyond the text is reported even where it
+  // stays inside the buffer.
+  ASAN_POISON_MEMORY_REGION(fill, static_cast<std::size_t>(start + kBufferBytes - fill));
+#endif
 }
 
 }  // namespace meshread

@@ -1,11 +1,12 @@
 function build_meshprops (outputDir, eigenIncludeDir)
-% BUILD_MESHPROPS  Compile the four modules with the host's own mex command.
+% BUILD_MESHPROPS  Compile the six modules with the host's own mex command.
 %
 %   build_meshprops (outputDir)
 %   build_meshprops (outputDir, eigenIncludeDir)
 %
-%   Compiles mass_properties, mass_properties_jacobian, export_wavefront and
-%   export_geomfile from the sources beside this file's folder, in MATLAB or
+%   Compiles mass_properties, mass_properties_jacobian, export_wavefront,
+%   export_geomfile, import_wavefront and import_geomfile from the sources
+%   beside this file's folder, in MATLAB or
 %   in Octave (whose mex wraps mkoctfile --mex), and puts each module into
 %   outputDir beside its help file, ready for addpath (outputDir).
 %
@@ -31,7 +32,7 @@ function build_meshprops (outputDir, eigenIncludeDir)
   mkdir (objectDir);
   cleanup = onCleanup (@() removeFolder (objectDir));
 
-  includeDirs = {'host', 'mass_properties', 'mass_properties_jacobian', 'mesh_export'};
+  includeDirs = {'host', 'mass_properties', 'mass_properties_jacobian', 'mesh_export', 'mesh_import'};
   includeFlags = [cellfun(@(d) ['-I' fullfile(sourceRoot, d)], includeDirs, 'UniformOutput', false), ...
                   {['-I' eigenIncludeDir]}];
 
@@ -41,6 +42,8 @@ function build_meshprops (outputDir, eigenIncludeDir)
     'mass_properties_jacobian', 'mass_properties_jacobian', {'mass_properties_jacobian', 'mass_properties'}
     'export_wavefront',         'mesh_export',              {'mesh_export'}
     'export_geomfile',          'mesh_export',              {'mesh_export'}
+    'import_wavefront',         'mesh_import',              {'mesh_import'}
+    'import_geomfile',          'mesh_import',              {'mesh_import'}
   };
   for k = 1:size (modules, 1)
     [name, folder, libraryFolders] = modules{k, :};

@@ -7,7 +7,8 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFI
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed")
 endif()
-foreach(module mass_properties mass_properties_jacobian export_wavefront export_geomfile)
+foreach(module mass_properties mass_properties_jacobian export_wavefront export_geomfile
+               import_wavefront import_geomfile)
   foreach(file ${module}.mex ${module}.m)
     if(NOT EXISTS ${PREFIX}/${INSTALL_DIR}/${file})
       message(FATAL_ERROR "${PREFIX}/${INSTALL_DIR}/${file} was not installed")

@@ -1,6 +1,6 @@
 function test_octave_package (tarball)
 % TEST_OCTAVE_PACKAGE  Installs the Octave package into a temporary prefix as a
-% user would, loads it, calls all four modules and finds their help, then
+% user would, loads it, calls all six modules and finds their help, then
 % uninstalls it.
   root = tempname ();
   mkdir (root);
@@ -11,7 +11,8 @@ function test_octave_package (tarball)
   pkg ('install', tarball);
   pkg ('load', 'meshprops');
   installed = fullfile (root, 'packages');
-  for name = {'mass_properties', 'mass_properties_jacobian', 'export_wavefront', 'export_geomfile'}
+  for name = {'mass_properties', 'mass_properties_jacobian', 'export_wavefront', 'export_geomfile', ...
+                 'import_wavefront', 'import_geomfile'}
     module = which (name{1});
     assert (strncmp (module, installed, numel (installed)), [name{1} ' resolves to ' module]);
     assert (strcmp (module(end-3:end), '.mex'), [name{1} ' resolves to ' module]);
