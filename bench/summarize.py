@@ -38,6 +38,8 @@ def main():
     times = load_benchmarks(sorted(bench_dir.glob("*.json")))
     octave_file = bench_dir / "octave_call.txt"
     octave = json.loads(octave_file.read_text()) if octave_file.exists() else None
+    import_file = bench_dir / "octave_import.txt"
+    octave_import = json.loads(import_file.read_text()) if import_file.exists() else None
 
     rows = []  # (target, measured text, holds)
 
@@ -100,6 +102,22 @@ def main():
         if raw is not None:
             rows.append((f"{module} writer's time over a raw write of the OBJ file's bytes, V = 1e6 "
                          "(no target)", f"{raw:.2f}x", None))
+
+    for module, reader, stream, writer in (("import_wavefront", "BM_ReadOBJ", "BM_StreamReadOBJ", "BM_WriteBesideReadOBJ"),
+                                           ("import_geomfile", "BM_ReadOFF", "BM_StreamReadOFF", "BM_WriteBesideReadOFF")):
+        ratio_target(f"{module} reader >= 3x the ifstream >> double reader, V = 1e6",
+                     f"{reader}/1000000", f"{stream}/1000000", 3.0)
+        ratio_target(f"{module} reader no slower than the exporter's writer on the same mesh, V = 1e6",
+                     f"{reader}/1000000", f"{writer}/1000000", 1.0)
+    if octave_import is not None:
+        for module, mcode, exporter in (("import_wavefront", "mcode_obj_seconds", "export_wavefront"),
+                                        ("import_geomfile", "mcode_off_seconds", "export_geomfile")):
+            call = octave_import[f"{module}_seconds"]
+            value = octave_import[mcode] / call
+            rows.append((f"{module} call >= 20x a fgetl/sscanf m-code reader, V = 1e6", f"{value:.0f}x", value >= 20))
+            write = octave_import[f"{exporter}_seconds"]
+            rows.append((f"{module} call against the {exporter} call, V = 1e6 (no target; "
+                         "includes the new matrices' first touch)", f"{write / call:.2f}x", None))
 
     width = max(len(r[0]) for r in rows)
     print(f"{'target':<{width}}  {'measured':>16}  holds")

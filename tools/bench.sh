@@ -17,5 +17,7 @@ for executable in build/release/bench/*_bench; do
 done
 octave-cli --norc --no-history --no-window-system --eval \
   "addpath('build/release/octave'); addpath('bench'); octave_call_bench('$results/octave_call.txt'); exit(0)"
+octave-cli --norc --no-history --no-window-system --eval \
+  "addpath('build/release/octave'); addpath('bench'); octave_import_bench('$results/octave_import.txt'); exit(0)"
 echo
 /usr/bin/python3 bench/summarize.py "$results"
