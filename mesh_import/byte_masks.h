@@ -93,7 +93,77 @@ inline std::uint32_t newlineMask32(const char* p) {
 #endif
 }
 
-// The number of set bits of a 16-bit mask. The processor's own count where
+// One bit per "\n" among the 64 characters from p (all must be readable).
+inline std::uint64_t newlineMask64(const char* p) {
+#if defined(MESHREAD_SSE2_MASKS)
+  const __m128i newline = _mm_set1_epi8('\n');
+  std::uint64_t mask = 0;
+  for (int k = 0; k < 4; ++k)
+    mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(
+                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k)), newline))))
+            << (16 * k);
+  return mask;
+#else
+  std::uint64_t mask = 0;
+  for (int k = 0; k < 8; ++k)
+    mask |= static_cast<std::uint64_t>(
+                byte_masks_detail::gathered(byte_masks_detail::zeroBytes(textWord(p + 8 * k) ^ (kEachByte * '\n'))))
+            << (8 * k);
+  return mask;
+#endif
+}
+
+// ByteMasks of the 32 characters from p, one bit per character.
+inline ByteMasks byteMasks32(const char* p) {
+  const ByteMasks low = byteMasks(p);
+  const ByteMasks high = byteMasks(p + 16);
+  ByteMasks masks;
+  masks.newlines = low.newlines | high.newlines << 16;
+  masks.spaces = low.spaces | high.spaces << 16;
+  masks.hashes = low.hashes | high.hashes << 16;
+  return masks;
+}
+
+// For the 32 characters from p, one bit per character: where it is a digit
+// and where it is a space (' ' only).
+struct DigitSpaceMasks {
+  std::uint32_t digits = 0;
+  std::uint32_t spaces = 0;
+  std::uint32_t newlines = 0;
+};
+
+inline DigitSpaceMasks digitSpaceMasks(const char* p) {
+  DigitSpaceMasks masks;
+#if defined(MESHREAD_SSE2_MASKS)
+  for (int k = 0; k < 2; ++k) {
+    const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    // c - '0' is at most 9, unsigned, exactly for the digits.
+    const __m128i offsets = _mm_sub_epi8(text, _mm_set1_epi8('0'));
+    const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(offsets, _mm_set1_epi8(9)), offsets);
+    masks.digits |= static_cast<std::uint32_t>(static_cast<unsigned>(_mm_movemask_epi8(digits))) << (16 * k);
+    masks.spaces |= static_cast<std::uint32_t>(static_cast<unsigned>(
+                        _mm_movemask_epi8(_mm_cmpeq_epi8(text, _mm_set1_epi8(' ')))))
+                    << (16 * k);
+    masks.newlines |= static_cast<std::uint32_t>(static_cast<unsigned>(
+                          _mm_movemask_epi8(_mm_cmpeq_epi8(text, _mm_set1_epi8('\n')))))
+                      << (16 * k);
+  }
+#else
+  for (int k = 0; k < 4; ++k) {
+    const std::uint64_t word = textWord(p + 8 * k);
+    const std::uint64_t notDigits = nonDigitBytes(digitOffsets(word));
+    masks.digits |= (~byte_masks_detail::gathered(notDigits) & 0xFFu) << (8 * k);
+    masks.spaces |= static_cast<std::uint32_t>(byte_masks_detail::gathered(byte_masks_detail::zeroBytes(word ^ (kEachByte * ' '))))
+                    << (8 * k);
+    masks.newlines |= static_cast<std::uint32_t>(
+                          byte_masks_detail::gathered(byte_masks_detail::zeroBytes(word ^ (kEachByte * '\n'))))
+                      << (8 * k);
+  }
+#endif
+  return masks;
+}
+
+// The number of set bits of a 32-bit mask. The processor's own count where
 // the target is known to have one (without it the compiler calls a
 // library routine); otherwise sums of bit pairs, nibbles and bytes.
 inline int bitCount(unsigned bits) {

@@ -89,9 +89,11 @@ class LineScanner {
 
   void setCursor(const char* p) { window_.setCursor(p); }
   // Past a line the caller read itself: next is just after its line end.
-  void finishLine(const char* next) {
+  void finishLine(const char* next) { finishLines(next, 1); }
+  // Past `lines` lines the caller read itself.
+  void finishLines(const char* next, std::int64_t lines) {
     window_.setCursor(next);
-    ++line_;
+    line_ += lines;
   }
 
   // Past a UTF-8 byte order mark at the start of the text, if there is one.

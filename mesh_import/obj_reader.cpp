@@ -54,19 +54,15 @@ const char* readCorner(LineScanner& scanner, std::int64_t& number) {
   return p == last ? p : nullptr;
 }
 
-// Whether the plain-line lane may read the line at p: a vertex or face
-// keyword and room for the lane in the window.
-inline bool plainCandidate(LineScanner& scanner, const char* p) {
-  return scanner.window().end() - p >= kPlainWindowRoom && (*p == 'v' || *p == 'f') && isSpaceOrTab(p[1]);
-}
-
 // The coordinates of the plain vertex line at p ("v" and a blank), and the
 // character after z; null when the line is not plain.
 inline const char* readPlainVertex(const char* p, double (&xyz)[3]) {
   const char* q = p + 1;
   for (int c = 0; c < 3; ++c) {
     if (!isSpaceOrTab(*q)) return nullptr;
-    q = skipPlainBlanks(q, p);
+    // One space, nearly always.
+    ++q;
+    if (isSpaceOrTab(*q)) q = skipPlainBlanks(q, p);
     q = q - p < kPlainLineRoom ? readPlainDoubleAhead(q, xyz[c]) : nullptr;
     if (q == nullptr || !endsPlainToken(*q)) return nullptr;
   }
@@ -84,8 +80,9 @@ class ObjPass {
   bool run() {
     scanner_.skipByteOrderMark();
     while (!scanner_.atTextEnd()) {
-      const char* const line = scanner_.prepareToken();
-      if (plainCandidate(scanner_, line) && readPlainLine(line)) continue;
+      readPlainLines();
+      if (scanner_.atTextEnd()) break;
+      // One line the lane left, read the general way.
       scanner_.skipBlanks();
       if (!scanner_.atLineEnd()) {
         switch (statementAt(scanner_)) {
@@ -110,45 +107,102 @@ class ObjPass {
   }
 
  private:
-  // The plain vertex or face line at `line`; false, with nothing counted,
-  // when the line is not plain or holds a problem (the general reading then
-  // reads it and reports the problem).
-  bool readPlainLine(const char* line) {
-    if (*line == 'v') {
-      double xyz[3];
-      const char* const end = readPlainVertex(line, xyz);
-      if (end == nullptr || (kStore && vertices_ == shape_.vertices)) return false;
-      storeVertex(xyz);
-      const char* const next = afterLineEnd(end);
-      if (next != nullptr) {
-        scanner_.finishLine(next);
+  // The second pass's fast lane: the plain lines from the cursor on, read
+  // and stored with the counts and the cursor kept here. It stops, with the
+  // cursor on the line, at a line it leaves to the general reading (one that
+  // is not plain, holds a problem, or would take the mesh past the survey's
+  // shape) and where the window's room ends.
+  void readPlainLines() {
+    TextWindow& window = scanner_.window();
+    window.ensure(kPlainWindowRoom);
+    const char* line = window.cursor();
+    const char* const limit = window.end() - kPlainWindowRoom;
+    std::int64_t lines = 0, vertices = vertices_, faces = faces_;
+    const std::int64_t vertexCount = shape_.vertices, faceCount = shape_.faces;
+    while (line <= limit) {
+      const char first = line[0];
+      const char* next = nullptr;
+      if ((first == 'v' || first == 'f') && static_cast<unsigned char>(line[1]) <= ' ') {
+        if (!isSpaceOrTab(line[1])) break;
+        if (first == 'v') {
+          double xyz[3];
+          const char* const end = readPlainVertex(line, xyz);
+          if (end == nullptr || (kStore && vertices == vertexCount)) break;
+          next = afterLineEnd(end);
+          if (next == nullptr) {
+            // Values after z or a comment, to the line end.
+            const char* const newline = plainNewline(end, line);
+            if (newline == nullptr || continuedAt(newline)) break;
+            next = newline + 1;
+          }
+          if (kStore) {
+            storage_.V[vertices] = xyz[0];
+            storage_.V[vertices + vertexCount] = xyz[1];
+            storage_.V[vertices + 2 * vertexCount] = xyz[2];
+          }
+          ++vertices;
+        } else {
+          if (kStore && faces == faceCount) break;
+          next = readPlainFace(line, faces, vertexCount);
+          if (next == nullptr) break;
+          ++faces;
+        }
       } else {
-        scanner_.setCursor(end);
-        scanner_.skipLine();  // values after z, a comment, a continuation
+        // A statement the toolbox skips, a comment or a blank line.
+        if (isBlank(first) && !(first == '\r' && line[1] == '\n')) break;
+        const char* const newline = plainNewline(line, line);
+        if (newline == nullptr || continuedAt(newline)) break;
+        next = newline + 1;
       }
-      return true;
+      ++lines;
+      line = next;
     }
-    if (kStore && faces_ == shape_.faces) return false;
+    vertices_ = vertices;
+    faces_ = faces;
+    scanner_.finishLines(line, lines);
+  }
+
+  // The plain face line at `line` ("f" and a blank), stored as face `face`;
+  // the character after its line end, or null when the lane leaves it.
+  const char* readPlainFace(const char* line, std::int64_t face, std::int64_t vertexCount) {
+    const std::int64_t stride = shape_.faces;
+    double* column = kStore ? storage_.F + face : nullptr;
+    if (line[1] == ' ') {
+      std::int64_t corners = 0;
+      const char* const next = readDigitTokenLine(line + 2, [&](std::int64_t number) {
+        if (number == 0 || number > vertexCount || (kStore && corners == shape_.corners)) return false;
+        if (kStore) column[corners * stride] = static_cast<double>(number);
+        ++corners;
+        return true;
+      });
+      if (next != nullptr && corners >= 3) {
+        if (kStore)
+          for (std::int64_t c = corners; c < shape_.corners; ++c) column[c * stride] = kNoCorner;
+        return next;
+      }
+    }
     const char* q = line + 1;
     std::int64_t corners = 0;
     for (;;) {
       const bool separated = isSpaceOrTab(*q);
       q = skipPlainBlanks(q, line);
-      if (q - line >= kPlainLineRoom) return false;
+      if (q - line >= kPlainLineRoom) return nullptr;
       const char* const next = afterLineEnd(q);
       if (next != nullptr) {
-        if (corners < 3) return false;
-        finishFace(corners);
-        scanner_.finishLine(next);
-        return true;
+        if (corners < 3) return nullptr;
+        if (kStore)
+          for (std::int64_t c = corners; c < shape_.corners; ++c, column += stride) *column = kNoCorner;
+        return next;
       }
-      if (!separated) return false;
       std::int64_t number = 0;
       int length = 0;
-      if (q - line >= kPlainLineRoom || !readPlainIndex(q, number, length) || number == 0 ||
-          number > shape_.vertices || (kStore && corners == shape_.corners))
-        return false;
-      if (kStore) storage_.F[faces_ + corners * shape_.faces] = static_cast<double>(number);
+      if (!separated || !readPlainIndex(q, number, length) || number == 0 || number > vertexCount ||
+          (kStore && corners == shape_.corners))
+        return nullptr;
+      if (kStore) {
+        *column = static_cast<double>(number);
+        column += stride;
+      }
       ++corners;
       q += length;
     }
@@ -230,6 +284,47 @@ class ObjPass {
   std::int64_t faces_ = 0;
 };
 
+// The survey's fast lane: the plain lines from the cursor on, their ends
+// found 64 characters at a time, the counts kept here rather than in the
+// scanner. It stops, with the cursor on the line, at a line it leaves to
+// the general survey (an indented line, a continued one, a face with a
+// comment, "v" or "f" on its own) and where the window's room ends.
+void surveyPlainLines(LineScanner& scanner, MeshShape& counted) {
+  // Only the lane's room: the window then moves on when little is left, and
+  // little is moved.
+  scanner.window().ensure(kPlainWindowRoom);
+  const char* line = scanner.window().cursor();
+  const char* const limit = scanner.window().end() - kPlainWindowRoom;
+  if (line > limit) return;
+  NewlineRun newlines(line, limit);
+  std::int64_t lines = 0;
+  while (line <= limit) {
+    const char* const newline = newlines.next();
+    if (newline == nullptr) break;
+    const std::ptrdiff_t length = newline - line;
+    const char first = line[0];
+    const bool emptyLine = length == 0 || (length == 1 && first == '\r');
+    if (!emptyLine) {
+      if (isBlank(first) || continuedAt(newline)) break;
+      if ((first == 'v' || first == 'f') && static_cast<unsigned char>(line[1]) <= ' ') {
+        if (!isSpaceOrTab(line[1])) break;
+        if (first == 'v') {
+          ++counted.vertices;
+        } else {
+          const std::int64_t tokens = plainTokenCount(line, newline);
+          if (tokens < 0) break;
+          ++counted.faces;
+          counted.corners = std::max(counted.corners, tokens - 1);
+        }
+      }
+      // Any other line holds a statement the toolbox skips, or a comment.
+    }
+    ++lines;
+    line = newline + 1;
+  }
+  scanner.finishLines(line, lines);
+}
+
 }  // namespace
 
 bool surveyObj(const char* fileName, MeshShape& shape, ReadFailure& failure) {
@@ -239,19 +334,9 @@ bool surveyObj(const char* fileName, MeshShape& shape, ReadFailure& failure) {
   MeshShape counted;
   scanner.skipByteOrderMark();
   while (!scanner.atTextEnd()) {
-    const char* const line = scanner.prepareToken();
-    std::int64_t tokens = 0;
-    const char* next = nullptr;
-    if (plainCandidate(scanner, line) && surveyPlainLine(line, *line == 'f', tokens, next)) {
-      if (*line == 'v') {
-        ++counted.vertices;
-      } else {
-        ++counted.faces;
-        counted.corners = std::max(counted.corners, tokens - 1);
-      }
-      scanner.finishLine(next);
-      continue;
-    }
+    surveyPlainLines(scanner, counted);
+    if (scanner.atTextEnd()) break;
+    // One line the lane left, read the general way.
     scanner.skipBlanks();
     if (!scanner.atLineEnd()) {
       const Statement statement = statementAt(scanner);

@@ -79,19 +79,34 @@ bool readHeader(LineScanner& scanner, const char* fileName, OffCounts& counts, R
   return true;
 }
 
-// Whether the plain-line lane may read the line at p: room for it in the
-// window and a first character that can start a number (not a blank, a
-// comment or a line end, which the general reading skips).
-inline bool plainCandidate(LineScanner& scanner, const char* p) {
-  if (scanner.window().end() - p < kPlainWindowRoom) return false;
-  const char c = *p;
+// Whether a plain statement line can start with c: a number's first
+// character (a blank, a comment or a line end is the general reading's).
+inline bool startsNumber(char c) {
   return static_cast<unsigned char>(c - '0') < 10u || c == '-' || c == '+' || c == '.';
 }
 
-// The end of the plain line at p: after its line end when nothing follows
-// the statement's values, else null (the general reading then skips the
-// rest, values after z or the corners, comments).
-inline const char* plainLineEnd(const char* p) { return afterLineEnd(p); }
+// Whether the line at p is one the readers skip that the lanes may skip
+// too: a comment or an empty line.
+inline bool skippedLine(const char* p) { return *p == '#' || *p == '\n' || (*p == '\r' && p[1] == '\n'); }
+
+// The plain vertex line at `line`: x, y and z, and the character after its
+// line end (the values after z skipped); null when the lane leaves it.
+inline const char* readPlainVertexLine(const char* line, double (&xyz)[3]) {
+  const char* q = line;
+  for (int c = 0; c < 3; ++c) {
+    if (c != 0) {
+      if (!isSpaceOrTab(*q)) return nullptr;
+      ++q;
+      if (isSpaceOrTab(*q)) q = skipPlainBlanks(q, line);
+    }
+    q = q - line < kPlainLineRoom ? readPlainDoubleAhead(q, xyz[c]) : nullptr;
+    if (q == nullptr || !endsPlainToken(*q)) return nullptr;
+  }
+  const char* const next = afterLineEnd(q);
+  if (next != nullptr) return next;
+  const char* const newline = plainNewline(q, line);  // colours or normals after z
+  return newline != nullptr ? newline + 1 : nullptr;
+}
 
 // The second pass after the header, with storage (kStore) or without.
 template <bool kStore>
@@ -105,10 +120,16 @@ class OffPass {
     OffCounts counts;
     if (!readHeader(scanner_, fileName_, counts, failure_)) return false;
     if (counts.vertices != shape_.vertices || counts.faces != shape_.faces) return changed();
-    for (std::int64_t i = 0; i < shape_.vertices; ++i)
-      if (!readVertex(i)) return false;
-    for (std::int64_t f = 0; f < shape_.faces; ++f)
+    for (std::int64_t i = 0; i < shape_.vertices; ++i) {
+      i += readPlainVertices(i);
+      if (i == shape_.vertices) break;
+      if (!readVertex(i)) return false;  // a line the lane left, read the general way
+    }
+    for (std::int64_t f = 0; f < shape_.faces; ++f) {
+      f += readPlainFaces(f);
+      if (f == shape_.faces) break;
       if (!readFace(f)) return false;
+    }
     if (scanner_.window().failed()) {
       failure_ = scanner_.window().failure();
       return false;
@@ -117,63 +138,114 @@ class OffPass {
   }
 
  private:
-  // The plain vertex line at the cursor; false, with nothing stored that
-  // counts, when the line is not plain (the general reading then reads it).
-  bool readPlainVertex(std::int64_t i) {
-    const char* const line = scanner_.prepareToken();
-    if (!plainCandidate(scanner_, line)) return false;
-    double xyz[3];
-    const char* q = line;
-    for (int c = 0; c < 3; ++c) {
-      if (c != 0) {
-        if (!isSpaceOrTab(*q)) return false;
-        q = skipPlainBlanks(q, line);
+  // The second pass's fast lane over the vertex lines: plain ones from the
+  // cursor on, stored from vertex `first`, comments and empty lines between
+  // them skipped; returns how many it read. It stops, with the cursor on the
+  // line, at a line it leaves to the general reading and where the window's
+  // room ends.
+  std::int64_t readPlainVertices(std::int64_t first) {
+    TextWindow& window = scanner_.window();
+    window.ensure(kPlainWindowRoom);
+    const char* line = window.cursor();
+    const char* const limit = window.end() - kPlainWindowRoom;
+    const std::int64_t wanted = shape_.vertices - first;
+    std::int64_t lines = 0, count = 0;
+    while (count < wanted && line <= limit) {
+      const char* next = nullptr;
+      if (startsNumber(*line)) {
+        double xyz[3];
+        next = readPlainVertexLine(line, xyz);
+        if (next == nullptr) break;
+        if (kStore) {
+          storage_.V[first + count] = xyz[0];
+          storage_.V[first + count + shape_.vertices] = xyz[1];
+          storage_.V[first + count + 2 * shape_.vertices] = xyz[2];
+        }
+        ++count;
+      } else {
+        const char* const newline = skippedLine(line) ? plainNewline(line, line) : nullptr;
+        if (newline == nullptr) break;
+        next = newline + 1;
       }
-      q = q - line < kPlainLineRoom ? readPlainDoubleAhead(q, xyz[c]) : nullptr;
-      if (q == nullptr || !endsPlainToken(*q)) return false;
+      ++lines;
+      line = next;
     }
-    if (kStore)
-      for (int c = 0; c < 3; ++c) storage_.V[i + c * shape_.vertices] = xyz[c];
-    const char* const next = plainLineEnd(q);
-    if (next != nullptr) {
-      scanner_.finishLine(next);
-    } else {
-      scanner_.setCursor(q);
-      scanner_.skipLine();  // values after z, a comment
-    }
-    return true;
+    scanner_.finishLines(line, lines);
+    return count;
   }
 
-  // The plain face line at the cursor, as readPlainVertex.
-  bool readPlainFace(std::int64_t f) {
-    const char* const line = scanner_.prepareToken();
-    if (!plainCandidate(scanner_, line)) return false;
-    std::int64_t corners = 0;
-    int length = 0;
-    if (!readPlainIndex(line, corners, length) || corners < 3 || (kStore && corners > shape_.corners)) return false;
-    const char* q = line + length;
-    for (std::int64_t c = 0; c < corners; ++c) {
-      if (!isSpaceOrTab(*q)) return false;
-      q = skipPlainBlanks(q, line);
-      std::int64_t number = 0;
-      if (q - line >= kPlainLineRoom || !readPlainIndex(q, number, length) || number >= shape_.vertices) return false;
-      if (kStore) storage_.F[f + c * shape_.faces] = static_cast<double>(number + 1);
-      q += length;
+  // The lane over the face lines, as readPlainVertices.
+  std::int64_t readPlainFaces(std::int64_t first) {
+    TextWindow& window = scanner_.window();
+    window.ensure(kPlainWindowRoom);
+    const char* line = window.cursor();
+    const char* const limit = window.end() - kPlainWindowRoom;
+    const std::int64_t wanted = shape_.faces - first;
+    std::int64_t lines = 0, count = 0;
+    while (count < wanted && line <= limit) {
+      const char* next = nullptr;
+      if (startsNumber(*line)) {
+        next = readPlainFace(line, first + count);
+        if (next == nullptr) break;
+        ++count;
+      } else {
+        const char* const newline = skippedLine(line) ? plainNewline(line, line) : nullptr;
+        if (newline == nullptr) break;
+        next = newline + 1;
+      }
+      ++lines;
+      line = next;
+    }
+    scanner_.finishLines(line, lines);
+    return count;
+  }
+
+  // The plain face line at `line`, stored as face `face`: the character
+  // after its line end, or null when the lane leaves it. Values after the
+  // corners (colours) are skipped.
+  const char* readPlainFace(const char* line, std::int64_t face) {
+    const std::int64_t stride = shape_.faces;
+    double* const column = kStore ? storage_.F + face : nullptr;
+    std::int64_t corners = -1, read = 0;
+    const char* next = readDigitTokenLine(line, [&](std::int64_t number) {
+      if (corners < 0) {
+        corners = number;
+        return corners >= 3 && corners <= shape_.corners;
+      }
+      if (read == corners) return true;  // a colour value
+      if (number >= shape_.vertices) return false;
+      if (kStore) column[read * stride] = static_cast<double>(number + 1);
+      ++read;
+      return true;
+    });
+    if (next == nullptr || read != corners) {
+      // Not all numbers of one to eight digits apart by single spaces: one
+      // token at a time.
+      int length = 0;
+      if (!readPlainIndex(line, corners, length) || corners < 3 || corners > shape_.corners) return nullptr;
+      const char* q = line + length;
+      for (read = 0; read < corners; ++read) {
+        if (!isSpaceOrTab(*q)) return nullptr;
+        q = skipPlainBlanks(q, line);
+        std::int64_t number = 0;
+        if (q - line >= kPlainLineRoom || !readPlainIndex(q, number, length) || number >= shape_.vertices)
+          return nullptr;
+        if (kStore) column[read * stride] = static_cast<double>(number + 1);
+        q += length;
+      }
+      next = afterLineEnd(q);
+      if (next == nullptr) {
+        const char* const newline = plainNewline(q, line);  // colours
+        if (newline == nullptr) return nullptr;
+        next = newline + 1;
+      }
     }
     if (kStore)
-      for (std::int64_t c = corners; c < shape_.corners; ++c) storage_.F[f + c * shape_.faces] = kNoCorner;
-    const char* const next = plainLineEnd(q);
-    if (next != nullptr) {
-      scanner_.finishLine(next);
-    } else {
-      scanner_.setCursor(q);
-      scanner_.skipLine();  // colours, a comment
-    }
-    return true;
+      for (std::int64_t c = corners; c < shape_.corners; ++c) column[c * stride] = kNoCorner;
+    return next;
   }
 
   bool readVertex(std::int64_t i) {
-    if (readPlainVertex(i)) return true;
     if (!reachStatement(scanner_))
       return failFormat(scanner_, fileName_, failure_, "the file ends after %lld of the %lld vertices the header promises",
                         static_cast<long long>(i), static_cast<long long>(shape_.vertices));
@@ -186,7 +258,6 @@ class OffPass {
   }
 
   bool readFace(std::int64_t f) {
-    if (readPlainFace(f)) return true;
     if (!reachStatement(scanner_))
       return failFormat(scanner_, fileName_, failure_, "the file ends after %lld of the %lld faces the header promises",
                         static_cast<long long>(f), static_cast<long long>(shape_.faces));
@@ -238,6 +309,41 @@ class OffPass {
   ReadFailure& failure_;
 };
 
+// The survey's fast lane: up to `wanted` statement lines from the cursor
+// on, their ends found 64 characters at a time, comments and empty lines
+// between them skipped; for face lines (corners not null) also their
+// corner counts, each no more than its line could hold. Returns how many
+// it counted; stops, with the cursor on the line, at a line it leaves to
+// the general survey and where the window's room ends.
+std::int64_t countPlainLines(LineScanner& scanner, std::int64_t wanted, std::int64_t* corners) {
+  TextWindow& window = scanner.window();
+  window.ensure(kPlainWindowRoom);
+  const char* line = window.cursor();
+  const char* const limit = window.end() - kPlainWindowRoom;
+  if (line > limit) return 0;
+  NewlineRun newlines(line, limit);
+  std::int64_t lines = 0, count = 0;
+  while (count < wanted && line <= limit) {
+    const char* const newline = newlines.next();
+    if (newline == nullptr) break;
+    if (startsNumber(*line)) {
+      if (corners != nullptr) {
+        std::int64_t declared = 0;
+        int length = 0;
+        if (!readPlainIndex(line, declared, length)) break;
+        *corners = std::max(*corners, std::min<std::int64_t>(declared, (newline - line - length) / 2));
+      }
+      ++count;
+    } else if (!skippedLine(line)) {
+      break;
+    }
+    ++lines;
+    line = newline + 1;
+  }
+  scanner.finishLines(line, lines);
+  return count;
+}
+
 // Counts the lines the header promises and the most corners of a face;
 // false when the text ends first. A face's corner count that is not a
 // whole number counts as 0, and none counts for more than its line could
@@ -245,27 +351,14 @@ class OffPass {
 // matrix: the second pass reports it.
 bool countOffLines(LineScanner& scanner, MeshShape& shape) {
   for (std::int64_t i = 0; i < shape.vertices; ++i) {
-    const char* const line = scanner.prepareToken();
-    const char* const newline = plainCandidate(scanner, line) ? plainNewline(line, line) : nullptr;
-    if (newline != nullptr) {
-      scanner.finishLine(newline + 1);
-      continue;
-    }
-    if (!reachStatement(scanner)) return false;
+    i += countPlainLines(scanner, shape.vertices - i, nullptr);
+    if (i == shape.vertices) break;
+    if (!reachStatement(scanner)) return false;  // a line the lane left
     scanner.skipLine();
   }
   for (std::int64_t f = 0; f < shape.faces; ++f) {
-    const char* const line = scanner.prepareToken();
-    if (plainCandidate(scanner, line)) {
-      std::int64_t declared = 0;
-      int length = 0;
-      const char* const newline = plainNewline(line, line);
-      if (newline != nullptr && readPlainIndex(line, declared, length)) {
-        shape.corners = std::max(shape.corners, std::min<std::int64_t>(declared, (newline - line - length) / 2));
-        scanner.finishLine(newline + 1);
-        continue;
-      }
-    }
+    f += countPlainLines(scanner, shape.faces - f, &shape.corners);
+    if (f == shape.faces) break;
     if (!reachStatement(scanner)) return false;
     std::int64_t declared = 0;
     const char* const end = readIntegerToken(scanner, declared);

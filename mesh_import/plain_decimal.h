@@ -60,12 +60,12 @@ inline bool roundProduct(std::uint64_t significand, int e, std::uint64_t& bits) 
   const int shift = leadingZeros(significand);
   const std::uint64_t normalised = significand << shift;
   const WordPair upper = multiplyFull(normalised, power.high);
-  const WordPair lower = multiplyFull(normalised, power.low);
-  // Z, the top 128 bits of the 192-bit product: the exact product over 2^64
-  // lies in [Z, Z + 2), since the dropped low word and the power's
-  // truncation each weigh less than 2^64.
-  const std::uint64_t zLow = upper.low + lower.high;
-  const std::uint64_t zHigh = upper.high + (zLow < upper.low ? 1 : 0);
+  // The exact product over 2^64 lies in [U, U + 2^64 + 1), U the product with
+  // the power's high word (the low word's product and the power's
+  // truncation add less than 2^64 each): at most one unit more in U's high
+  // word, which is all that is used when that unit can change nothing.
+  std::uint64_t zHigh = upper.high;
+  std::uint64_t zLow = upper.low;
   const int topBit = 126 + static_cast<int>(zHigh >> 63);
   // The number is about Z * 2^(64 + binaryExponent - shift).
   const int leading = topBit + 64 + power.binaryExponent - shift;
@@ -82,18 +82,33 @@ inline bool roundProduct(std::uint64_t significand, int e, std::uint64_t& bits) 
     return place >= 130;  // below a quarter of the smallest subnormal it is zero
   }
   const int highPlace = place - 64;  // from 10 to 63
+  const std::uint64_t half = std::uint64_t{1} << (highPlace - 1);
+  std::uint64_t rest = zHigh & ((std::uint64_t{1} << highPlace) - 1);
+  // The unit more can carry past the last significand bit only over nine
+  // ones (highPlace is at least 10), and can cross the halfway point only
+  // from just below it.
+  const bool settledByHighWord = (zHigh & 0x1FFu) != 0x1FFu && rest - (half - 1) > 1;
+  if (!settledByHighWord) {
+    // Z, the top 128 bits of the 192-bit product: the exact product over
+    // 2^64 lies in [Z, Z + 2), since the dropped low word and the power's
+    // truncation each weigh less than 2^64. Its top bit is U's: nine ones
+    // at the bottom of U's high word are not its top.
+    const WordPair lower = multiplyFull(normalised, power.low);
+    zLow = upper.low + lower.high;
+    zHigh = upper.high + (zLow < upper.low ? 1 : 0);
+    rest = zHigh & ((std::uint64_t{1} << highPlace) - 1);
+  }
   // Adding half at the bit below the last rounds to nearest; a carry out of
   // the significand goes on into the exponent field, which is one less
   // than its value here since the significand's leading bit adds one.
   const std::uint64_t rounded = ((zHigh >> (highPlace - 1)) + 1) >> 1;
   bits = (static_cast<std::uint64_t>(std::max(leading + 1022, 0)) << 52) + rounded;
+  if (settledByHighWord) return true;
   // Settled unless the rest below the last bit, R, lies within one of half
   // (then [Z, Z + 2) may hold the halfway point): R - (half - 1), worked
   // out in two words, is then 0 or 1.
-  const std::uint64_t restHigh = zHigh & ((std::uint64_t{1} << highPlace) - 1);
   const std::uint64_t differenceLow = zLow + 1;
-  const std::uint64_t differenceHigh =
-      restHigh - ((std::uint64_t{1} << (highPlace - 1)) - 1) - (zLow != ~std::uint64_t{0} ? 1 : 0);
+  const std::uint64_t differenceHigh = rest - (half - 1) - (zLow != ~std::uint64_t{0} ? 1 : 0);
   return (differenceHigh | (differenceLow >> 1)) != 0;
 }
 
@@ -138,7 +153,9 @@ inline const char* readPlainDoubleAhead(const char* first, double& value) {
   std::uint64_t stops = nonDigitBytes(offsets);
   if (stops == 0) return nullptr;  // eight integer digits or more: rare in coordinates
   const int integerCount = firstMarked(stops);
-  std::uint64_t significand = plain_detail::leadingDigitsValue(offsets, integerCount);
+  // One integer digit, as coordinates below 10 have, needs no conversion.
+  std::uint64_t significand =
+      integerCount == 1 ? offsets & 0xFFu : plain_detail::leadingDigitsValue(offsets, integerCount);
   p += integerCount;
   const char* fractionDigits = p;
   if (*p == '.') {
@@ -156,8 +173,16 @@ inline const char* readPlainDoubleAhead(const char* first, double& value) {
     p += count;
   }
   const std::ptrdiff_t fractionCount = p - fractionDigits;
-  if (integerCount + fractionCount == 0 || integerCount + fractionCount > static_cast<std::ptrdiff_t>(plain_detail::kWordDigits))
-    return nullptr;
+  if (integerCount + fractionCount == 0) return nullptr;
+  if (integerCount + fractionCount > plain_detail::kWordDigits) {
+    // Zeros before the first significant digit ("0.000123...") add nothing
+    // to the significand; more significant digits than a word holds have
+    // wrapped it.
+    if (integerCount != 1 || *integerDigits != '0') return nullptr;
+    std::ptrdiff_t zeros = 0;
+    while (zeros < fractionCount && fractionDigits[zeros] == '0') ++zeros;
+    if (fractionCount - zeros > plain_detail::kWordDigits) return nullptr;
+  }
   std::int64_t exponent = -fractionCount;
   if ((*p | 0x20) == 'e') {
     // A sign or none and at most four digits: any exponent a plain

@@ -75,37 +75,89 @@ inline bool continuedAt(const char* newline) {
   return newline[-1] == '\\' || (newline[-1] == '\r' && newline[-2] == '\\');
 }
 
-// The survey of the plain line at `line`, a keyword and a blank: whether
-// the line is plain (for a face, also without a comment), with its number
-// of tokens, the keyword included, and in `next` the character after its
-// line end.
-inline bool surveyPlainLine(const char* line, bool face, std::int64_t& tokens, const char*& next) {
-  tokens = 0;
-  if (!face) {
-    // Only the line end matters.
-    const char* const newline = plainNewline(line, line);
-    if (newline == nullptr || continuedAt(newline)) return false;
-    next = newline + 1;
-    return true;
-  }
-  unsigned previousSolid = 0;  // whether the character before the chunk is part of a token
-  for (const char* p = line; p - line < kPlainLineRoom; p += 16) {
-    const ByteMasks masks = byteMasks(p);
-    const unsigned lineEnd = masks.newlines & (0u - masks.newlines);  // the first line end's bit, or 0
-    const unsigned before = lineEnd != 0 ? lineEnd - 1 : 0xFFFFu;
-    if (face && (masks.hashes & before) != 0) return false;
-    const unsigned solid = ~masks.spaces & before;
-    tokens += bitCount(solid & ~((solid << 1) | previousSolid));
-    previousSolid = (solid >> 15) & 1u;
-    if (lineEnd != 0) {
-      const char* const newline = p + trailingZeros(lineEnd);
-      // A continued line is left to the general reading.
-      if (continuedAt(newline)) return false;
-      next = newline + 1;
-      return true;
+// The line ends from a line start on, found 64 characters at a time: next()
+// gives them in order, reading whole blocks from `first` on while a block
+// starts before `limit` (so [first, limit + 64) must be readable); null
+// once the next line end lies past the blocks it may read.
+class NewlineRun {
+ public:
+  NewlineRun(const char* first, const char* limit) : block_(first), limit_(limit), marks_(newlineMask64(first)) {}
+
+  const char* next() {
+    while (marks_ == 0) {
+      block_ += 64;
+      if (block_ >= limit_) return nullptr;
+      marks_ = newlineMask64(block_);
     }
+    const int at = trailingZeros(marks_);
+    marks_ &= marks_ - 1;
+    return block_ + at;
   }
-  return false;
+
+ private:
+  const char* block_;
+  const char* limit_;
+  std::uint64_t marks_;
+};
+
+// A line of whole numbers in its most common form: from `start` to the line
+// end, tokens of 1 to 8 digits separated by single spaces, ending in "\n"
+// or "\r\n" within 32 characters of start, read from three masks. visit is
+// called with each number in order, and returns false to give the line up;
+// the result is the character after the line end, or null when the line
+// does not have this form or was given up (nothing that counts is decided
+// then: the caller reads the line another way).
+template <typename Visit>
+inline const char* readDigitTokenLine(const char* start, Visit visit) {
+  const DigitSpaceMasks masks = digitSpaceMasks(start);
+  if (masks.newlines == 0) return nullptr;
+  const int newline = trailingZeros(masks.newlines);
+  const int end = newline - (newline != 0 && start[newline - 1] == '\r' ? 1 : 0);
+  const std::uint32_t line = (std::uint32_t{1} << end) - 1;
+  // Digits and single spaces only, a digit first and last.
+  if (end == 0 || ((masks.digits | masks.spaces) & line) != line || (masks.spaces & (masks.spaces << 1) & line) != 0 ||
+      (masks.digits & 1u) == 0 || (masks.digits >> (end - 1) & 1u) == 0)
+    return nullptr;
+  std::uint32_t separators = (masks.spaces & line) | (std::uint32_t{1} << end);
+  int first = 0;
+  while (separators != 0) {
+    const int next = trailingZeros(separators);
+    separators &= separators - 1;
+    const int length = next - first;
+    if (length > 8) return nullptr;
+    if (!visit(static_cast<std::int64_t>(digitValue(digitOffsets(textWord(start + first)), length)))) return nullptr;
+    first = next + 1;
+  }
+  return start + newline + 1;
+}
+
+// The tokens of the line [line, newline), the keyword included, counted 16
+// characters at a time; -1 when the line holds a '#' (a comment, which the
+// general reading takes out). Every character up to ' ' separates tokens:
+// more than the general reading's blanks, so that the count is never lower
+// than its, and equal for every line that is not wrong anyway.
+inline std::int64_t plainTokenCount(const char* line, const char* newline) {
+  const std::ptrdiff_t length = newline - line;
+  if (length < 32) {
+    // The common face line, in one step.
+    const ByteMasks masks = byteMasks32(line);
+    const std::uint32_t inLine = (std::uint32_t{1} << length) - 1;
+    if ((masks.hashes & inLine) != 0) return -1;
+    const std::uint32_t solid = ~masks.spaces & inLine;
+    return bitCount(solid & ~(solid << 1));
+  }
+  std::int64_t tokens = 0;
+  std::uint32_t previousSolid = 0;  // whether the character before the chunk is part of a token
+  for (const char* p = line; p < newline; p += 32) {
+    const ByteMasks masks = byteMasks32(p);
+    const std::ptrdiff_t left = newline - p;
+    const std::uint32_t inLine = left >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << left) - 1;
+    if ((masks.hashes & inLine) != 0) return -1;
+    const std::uint32_t solid = ~masks.spaces & inLine;
+    tokens += bitCount(solid & ~((solid << 1) | previousSolid));
+    previousSolid = solid >> 31;
+  }
+  return tokens;
 }
 
 }  // namespace meshread
