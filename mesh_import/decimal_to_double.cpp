@@ -22,36 +22,16 @@
 namespace meshread {
 namespace {
 
+using plain_detail::kDigitScales;
+using plain_detail::kInfinityBits;
+
 constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
-constexpr std::uint64_t kInfinityBits = std::uint64_t{0x7FF} << 52;
 constexpr std::uint64_t kQuietNanBits = std::uint64_t{0xFFF} << 51;
-// 10^19 - 1 < 2^64: up to this many digits make an exact 64-bit significand.
-constexpr std::size_t kWordDigits = 19;
+constexpr std::size_t kWordDigits = static_cast<std::size_t>(plain_detail::kWordDigits);
 // Exponents are read up to this size and no further: far beyond what any
 // number of digits a text can hold can bring back into range.
 constexpr std::int64_t kExponentCeiling = 1000000000000;
 
-constexpr std::uint64_t kDigitScales[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-constexpr std::uint64_t kPowersOfTenInWords[20] = {1u,
-                                                   10u,
-                                                   100u,
-                                                   1000u,
-                                                   10000u,
-                                                   100000u,
-                                                   1000000u,
-                                                   10000000u,
-                                                   100000000u,
-                                                   1000000000u,
-                                                   10000000000u,
-                                                   100000000000u,
-                                                   1000000000000u,
-                                                   10000000000000u,
-                                                   100000000000000u,
-                                                   1000000000000000u,
-                                                   10000000000000000u,
-                                                   100000000000000000u,
-                                                   1000000000000000000u,
-                                                   10000000000000000000u};
 // Every power of ten up to 10^22 is a double exactly.
 constexpr double kExactPowersOfTen[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,

@@ -88,9 +88,8 @@ class LineScanner {
   }
 
   void setCursor(const char* p) { window_.setCursor(p); }
-  // Past a line the caller read itself: next is just after its line end.
-  void finishLine(const char* next) { finishLines(next, 1); }
-  // Past `lines` lines the caller read itself.
+  // Past `lines` lines the caller read itself: next is just after the last
+  // one's line end.
   void finishLines(const char* next, std::int64_t lines) {
     window_.setCursor(next);
     line_ += lines;

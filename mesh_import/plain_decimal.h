@@ -2,9 +2,9 @@
 #define MESHPROPS_MESH_IMPORT_PLAIN_DECIMAL_H
 
 // The fast path of the decimal conversion, inline so that the readers'
-// fast lane converts numbers without a call: readPlainDoubleAhead (see
-// decimal_to_double.h), and the rounding of a 64-bit decimal significand
-// under it.
+// fast lane converts numbers without a call: readPlainDoubleAhead, and the
+// rounding of a 64-bit decimal significand under it, which
+// decimal_to_double.cpp uses too.
 //
 // roundProduct(significand, e, bits)
 //   significand * 10^e, significand > 0 and e within the power table,
@@ -16,7 +16,8 @@
 //   For the readers' fast lane, a plain number read from memory that has
 //   kReadAhead readable characters from first: a sign or none, at most 7
 //   integer digits, a point and digits or none, an exponent of at most 4
-//   digits or none, at most 19 digits in all. Returns the end of its text,
+//   digits or none, at most 19 significant digits (the zeros of "0.000..."
+//   before the first other digit do not count). Returns the end of its text,
 //   where the first character that cannot go on a plain number is; null,
 //   value untouched, when the text there is not such a number (the caller
 //   then reads it with readDoubleToken, which gives the same value for
@@ -46,7 +47,8 @@ std::uint64_t exactMagnitudeBits(const char* integerDigits, int integerCount, co
 namespace plain_detail {
 
 constexpr std::uint64_t kInfinityBits = std::uint64_t{0x7FF} << 52;
-constexpr std::ptrdiff_t kWordDigits = 19;  // 10^19 - 1 < 2^64
+// 10^19 - 1 < 2^64: up to this many digits make an exact 64-bit significand.
+constexpr std::ptrdiff_t kWordDigits = 19;
 constexpr std::uint64_t kDigitScales[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 }  // namespace plain_detail

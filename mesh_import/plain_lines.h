@@ -1,17 +1,17 @@
 #ifndef MESHPROPS_MESH_IMPORT_PLAIN_LINES_H
 #define MESHPROPS_MESH_IMPORT_PLAIN_LINES_H
 
-// The fast lane of both readers: statements on one plain line, read
-// straight from the window with no call per token.
+// The fast lane of both readers: plain lines read straight from the
+// window, one after the other, with no call per token.
 //
 // A plain line has its tokens separated by spaces and tabs and ends in
-// "\n" or "\r\n" within kPlainLineRoom characters. The readers try the fast
-// lane on each line that starts with a statement they read, when the
-// window holds kPlainWindowRoom characters from its start, and give the line
-// to LineScanner's general reading (which reports every problem) as soon
-// as something is not plain: the lane has no effect of its own until it
-// has read the whole line. Every load stays within kPlainWindowRoom
-// characters of the line's start.
+// "\n" or "\r\n" within kPlainLineRoom characters. The readers run the lane
+// over the lines from the cursor on while the window holds kPlainWindowRoom
+// characters from a line's start, and give a line to LineScanner's general
+// reading (which reports every problem) as soon as something in it is not
+// plain: nothing the lane does for a line counts until it has read the
+// whole line (a face row it began is written again by the general reading).
+// Every load stays within kPlainWindowRoom characters of the line's start.
 
 #include <cstddef>
 #include <cstdint>
