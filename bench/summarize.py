@@ -42,6 +42,7 @@ def main():
     octave = read_json(bench_dir / "octave_call.txt")
     jacobian_now = read_json(bench_dir / "octave_jacobian.txt")
     jacobian_before = read_json(bench_dir / "octave_jacobian_baseline.txt")
+    octave_import = read_json(bench_dir / "octave_import.txt")
 
     rows = []  # (target, measured text, holds)
 
@@ -125,6 +126,22 @@ def main():
                ratio(f"{stream}/1000000", f"{writer}/1000000"), lambda v: v >= 10.0)
         information(f"{module} writer's time over a raw write of the OBJ file's bytes, V = 1e6",
                     ratio(f"{writer}/1000000", "BM_RawWrite/1000000"))
+
+    # The readers
+    for module, reader, stream, writer in (("import_wavefront", "BM_ReadOBJ", "BM_StreamReadOBJ", "BM_WriteBesideReadOBJ"),
+                                           ("import_geomfile", "BM_ReadOFF", "BM_StreamReadOFF", "BM_WriteBesideReadOFF")):
+        target(f"{module} reader >= 3x the ifstream >> double reader, V = 1e6",
+               ratio(f"{stream}/1000000", f"{reader}/1000000"), lambda v: v >= 3.0)
+        target(f"{module} reader no slower than the exporter's writer on the same mesh, V = 1e6",
+               ratio(f"{writer}/1000000", f"{reader}/1000000"), lambda v: v >= 1.0)
+    if octave_import is not None:
+        for module, mcode, exporter in (("import_wavefront", "mcode_obj_seconds", "export_wavefront"),
+                                        ("import_geomfile", "mcode_off_seconds", "export_geomfile")):
+            call = octave_import[f"{module}_seconds"]
+            target(f"{module} call >= 20x a fgetl/sscanf m-code reader, V = 1e6, in Octave",
+                   octave_import[mcode] / call, lambda v: v >= 20.0)
+            information(f"{module} call against the {exporter} call, V = 1e6, in Octave (it includes the new "
+                        "matrices' first touch)", octave_import[f"{exporter}_seconds"] / call)
 
     print(f"vector width: {width}")
     width_column = max(len(r[0]) for r in rows)

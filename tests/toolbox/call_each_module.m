@@ -1,6 +1,6 @@
 function call_each_module ()
-% CALL_EACH_MODULE  Calls each of the four modules once on the unit
-% tetrahedron and checks what it returns or writes.
+% CALL_EACH_MODULE  Calls each of the six modules once on the unit
+% tetrahedron and checks what it returns, writes or reads.
   V = [0 0 0; 1 0 0; 0 1 0; 0 0 1];
   F = [1 3 2; 1 2 4; 1 4 3; 2 3 4];
   P0 = V(F(:,1),:); P1 = V(F(:,2),:); P2 = V(F(:,3),:);
@@ -16,10 +16,16 @@ function call_each_module ()
   file = [tempname() '.obj'];
   export_wavefront (file, V, F);
   assert (fileread (file), [sprintf('v %d %d %d\n', V'), sprintf('f %d %d %d\n', F')]);
+  [W, G] = import_wavefront (file);
+  assert (W, V);
+  assert (G, F);
   unlink (file);
 
   file = [tempname() '.off'];
   export_geomfile (file, V, F);
   assert (fileread (file), ["OFF\n4 4 0\n", sprintf('%d %d %d\n', V'), sprintf('3 %d %d %d\n', F' - 1)]);
+  [W, G] = import_geomfile (file);
+  assert (W, V);
+  assert (G, F);
   unlink (file);
 end

@@ -1,0 +1,74 @@
+#ifndef MESHPROPS_MESH_IMPORT_STATEMENT_PARTS_H
+#define MESHPROPS_MESH_IMPORT_STATEMENT_PARTS_H
+
+// The parts of a statement both readers read the same way: the three
+// coordinates of a vertex and the failures a bad part gives.
+
+#include <cstdint>
+#include <limits>
+
+#include "decimal_to_double.h"
+#include "integer_text.h"
+#include "line_scanner.h"
+#include "read_failure.h"
+
+namespace meshread {
+
+constexpr double kNoCorner = std::numeric_limits<double>::quiet_NaN();
+
+// Records a format failure at the scanner's line (printf-style), unless the
+// text was cut short by a failed read, which is then the failure. Returns
+// false, for the caller to pass on.
+bool failFormat(LineScanner& scanner, const char* fileName, ReadFailure& failure, const char* description, ...)
+#if defined(__GNUC__) || defined(__clang__)
+    __attribute__((format(printf, 4, 5)))
+#endif
+    ;
+// The same at another line.
+bool failFormatAt(LineScanner& scanner, std::int64_t line, const char* fileName, ReadFailure& failure,
+                  const char* description, ...)
+#if defined(__GNUC__) || defined(__clang__)
+    __attribute__((format(printf, 5, 6)))
+#endif
+    ;
+
+// The whole number of the token at the cursor and the end of the token;
+// null when the token is not a whole number (or is longer than
+// kLongestToken). The cursor stays at the token, for messages to quote it.
+inline const char* readIntegerToken(LineScanner& scanner, std::int64_t& value) {
+  const char* const start = scanner.prepareToken();
+  const char* const end = scanner.tokenEnd();
+  if (end == start || static_cast<std::size_t>(end - start) > LineScanner::kLongestToken ||
+      readInteger(start, end, value) != end || !scanner.endsToken(end))
+    return nullptr;
+  return end;
+}
+
+// The token at the cursor, quoted for a message.
+inline QuotedText tokenAtCursor(LineScanner& scanner) {
+  return quotedText(scanner.window().cursor(), scanner.window().end());
+}
+
+// Reads the vertex's x, y and z after the cursor and leaves the cursor
+// after z; false with the failure filled when there are fewer than three
+// or one is not a number.
+inline bool readCoordinates(LineScanner& scanner, const char* fileName, ReadFailure& failure, double (&xyz)[3]) {
+  for (int c = 0; c < 3; ++c) {
+    scanner.skipBlanks();
+    if (scanner.atLineEnd())
+      return failFormat(scanner, fileName, failure, "a vertex needs 3 coordinates, this one has %d", c);
+    const char* const start = scanner.prepareToken();
+    const char* const end = scanner.tokenEnd();
+    if (static_cast<std::size_t>(end - start) > LineScanner::kLongestToken)
+      return failFormat(scanner, fileName, failure, "a number of more than %zu characters",
+                        LineScanner::kLongestToken);
+    if (!readDoubleToken(start, end, xyz[c]) || !scanner.endsToken(end))
+      return failFormat(scanner, fileName, failure, "'%s' is not a number", tokenAtCursor(scanner).text);
+    scanner.setCursor(end);
+  }
+  return true;
+}
+
+}  // namespace meshread
+
+#endif
