@@ -36,14 +36,17 @@ class RunningSums {
   // Adds the terms of the first `count` triangles in the lanes.
   void add(const T terms[kTermSlots], int count) {
     if constexpr (kLanes == 1) {
+      (void)count;  // one triangle, and always a whole step
       addScalar(terms, std::make_index_sequence<10>());
     } else {
+#if defined(MESHPROPS_VECTOR_PATHS)
       for (int s = 0; s < kSquares; ++s) {
         T perTriangle[kLanes];
         lanes::transposeSquare(terms + s * kLanes, perTriangle);
         for (int l = 0; l < kLanes; ++l)
           if (l < count) sums_[s] = sums_[s] + perTriangle[l];
       }
+#endif
     }
   }
 

@@ -144,11 +144,11 @@ inline void normaliseColumnsInLanes(double* columns, const QuotientFactors<V>& f
 template <typename T>
 void normaliseAndProject(double* jacobian, std::int32_t V, const RawIntegrals& sums, const double* directions,
                          double* directional) {
-  constexpr int kLanes = lanes::kCount<T>;
   const std::int64_t vertexCount = V > 0 ? V : 0;
   const QuotientFactors<double> scalar = quotientFactors(sums[0], sums[1], sums[2], sums[3]);
   std::int64_t v = 0;
 #if defined(MESHPROPS_VECTOR_PATHS)
+  constexpr int kLanes = lanes::kCount<T>;
   if constexpr (kLanes > 1) {
     const QuotientFactors<T> inLanes =
         quotientFactors(lanes::broadcast<T>(sums[0]), lanes::broadcast<T>(sums[1]),

@@ -223,6 +223,9 @@ TEST_P(ImportModule, RefusesAMeshTooLargeForItsMatrices) {
 // the module says so, after checking the file without it. (Not under the
 // sanitizers, which reserve far more address space than any such cap.)
 TEST_P(ImportModule, ReportsOutOfMemoryWhenTheMatricesCannotBeHad) {
+#if defined(MESHPROPS_TEST_EMULATED)
+  GTEST_SKIP() << "under an emulator the address space, and so the cap, is the emulator's";
+#endif
   const std::string path = scratch_.path("large");
   {
     std::ofstream out(path, std::ios::binary);
