@@ -35,7 +35,7 @@
 %     F = [1 3 2; 1 2 4; 1 4 3; 2 3 4];
 %     export_geomfile (fullfile (tempdir, 'tetrahedron.off'), V, F)
 %
-%   See also EXPORT_WAVEFRONT.
+%   See also EXPORT_WAVEFRONT, IMPORT_GEOMFILE, IMPORT_WAVEFRONT.
 
 %!test
 %! file = [tempname() '.off'];

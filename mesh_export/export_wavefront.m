@@ -34,7 +34,7 @@
 %     F = [1 3 2; 1 2 4; 1 4 3; 2 3 4];
 %     export_wavefront (fullfile (tempdir, 'tetrahedron.obj'), V, F)
 %
-%   See also EXPORT_GEOMFILE.
+%   See also EXPORT_GEOMFILE, IMPORT_WAVEFRONT, IMPORT_GEOMFILE.
 
 %!test
 %! file = [tempname() '.obj'];

@@ -46,7 +46,7 @@
 %     [V, F] = import_geomfile (file);
 %     patch ('Vertices', V, 'Faces', F, 'FaceColor', 'y');
 %
-%   See also IMPORT_WAVEFRONT, EXPORT_GEOMFILE.
+%   See also IMPORT_WAVEFRONT, EXPORT_GEOMFILE, EXPORT_WAVEFRONT.
 
 %!test
 %! file = [tempname() '.off'];

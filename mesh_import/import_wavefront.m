@@ -44,7 +44,7 @@
 %     [V, F] = import_wavefront (file);
 %     patch ('Vertices', V, 'Faces', F, 'FaceColor', 'y');
 %
-%   See also IMPORT_GEOMFILE, EXPORT_WAVEFRONT.
+%   See also IMPORT_GEOMFILE, EXPORT_WAVEFRONT, EXPORT_GEOMFILE.
 
 %!test
 %! file = [tempname() '.obj'];

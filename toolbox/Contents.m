@@ -1,4 +1,4 @@
-% MESHPROPS  Mass properties, their exact derivatives and lossless export for triangle meshes.
+% MESHPROPS  Mass properties, their exact derivatives and exact mesh files for triangle meshes.
 %
 % Mass properties (compiled modules)
 %   mass_properties          - Volume, centroid and inertia tensor of a closed triangle mesh.
@@ -12,7 +12,9 @@
 %   is_closed_mesh           - Whether a triangle mesh is closed and consistently oriented.
 %   vertex_normals           - Area-weighted unit normal at each vertex of a triangle mesh.
 %
-% Mesh export (compiled modules)
+% Mesh files (compiled modules)
+%   import_wavefront         - Read the vertices and faces of a Wavefront OBJ file, exactly.
+%   import_geomfile          - Read the vertices and faces of an OFF file, exactly.
 %   export_wavefront         - Write a mesh to a Wavefront OBJ text file, losslessly.
 %   export_geomfile          - Write a mesh to an OFF text file, losslessly.
 %

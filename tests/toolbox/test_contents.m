@@ -10,9 +10,10 @@ function test_contents (sourceRoot)
 
   files = dir (fullfile (toolboxFolder, '*.m'));
   files = files(~strcmp ({files.name}, 'Contents.m'));
-  helpFiles = [fullfile(toolboxFolder, {files.name}), ...
-               fullfile(sourceRoot, {'mass_properties', 'mass_properties_jacobian', 'mesh_export', 'mesh_export'}, ...
-                        {'mass_properties.m', 'mass_properties_jacobian.m', 'export_wavefront.m', 'export_geomfile.m'})];
+  % Every module's help file, as modules.txt names them.
+  moduleHelp = regexp (fileread (fullfile (sourceRoot, 'modules.txt')), '(?m)^\s*help\s+(\S+)', 'tokens');
+  moduleHelp = cellfun (@(entry) fullfile (sourceRoot, entry{1}), moduleHelp, 'UniformOutput', false);
+  helpFiles = [fullfile(toolboxFolder, {files.name}), moduleHelp];
   names = cell (size (helpFiles));
   for k = 1:numel (helpFiles)
     [~, names{k}] = fileparts (helpFiles{k});
@@ -29,7 +30,7 @@ function test_contents (sourceRoot)
   % Functions that work on the same mesh data name each other.
   siblings = {{'mass_properties', 'mass_properties_jacobian', 'inertia_tensor', ...
                'principal_inertia', 'is_closed_mesh', 'vertex_normals'}, ...
-              {'export_wavefront', 'export_geomfile'}};
+              {'export_wavefront', 'export_geomfile', 'import_wavefront', 'import_geomfile'}};
   for group = siblings
     for name = group{1}
       named = regexp (seeAlso (helpFiles{strcmp (names, name{1})}), '\w+', 'match');
