@@ -8,6 +8,8 @@
 // eightDigitText(value)      the eight digits of value < 10^8, zeros first,
 //                            as ASCII in one word whose first byte in memory
 //                            is the first digit
+// eightDigitWords(values)    eightDigitText of every lane of a word type of
+//                            word_lanes.h
 // eightDigitTexts(a, b)      the same for two values < 10^8 at once: a's in
 //                            the low word, b's in the high one
 // writeDecimal(out, value)   the digits of value, no leading zeros; returns
@@ -23,6 +25,7 @@
 #include <cstring>
 
 #include "integer_bits.h"
+#include "word_lanes.h"
 
 #if defined(__SSE2__) && !defined(MESHPROPS_PORTABLE)
 #define MESHPROPS_SSE2_DIGITS 1
@@ -69,20 +72,26 @@ inline int decimalDigitCount(std::uint64_t value) {
   return estimate + (nonzero >= kPowersOfTen[estimate] ? 1 : 0);
 }
 
-inline std::uint64_t eightDigitText(std::uint32_t value) {
+// The rounds of eightDigitText on every lane of a word type of word_lanes.h,
+// each lane holding a value below 10^8.
+template <typename Word>
+Word eightDigitWords(Word value) {
   // Three rounds split every lane of the word in two, the quotient into the
   // lane's lower half (its digits come first in memory) and the remainder
   // into the upper: 8 digits -> 2 lanes of 32 bits with 4 digits each -> 4
   // lanes of 16 bits with 2 -> 8 bytes with 1. Division by 100 and by 10 is a
   // multiplication and a shift that is exact for the lanes' ranges (below
   // 10000 and below 100), and no lane's product spills into the next.
-  const std::uint64_t fours = (value / 10000) | (std::uint64_t{value % 10000} << 32);
-  const std::uint64_t hundreds = ((fours * 10486) >> 20) & 0x0000007F0000007Full;
-  const std::uint64_t twos = hundreds | ((fours - hundreds * 100) << 16);
-  const std::uint64_t tens = ((twos * 103) >> 10) & 0x000F000F000F000Full;
-  const std::uint64_t ones = tens | ((twos - tens * 10) << 8);
+  const Word highFour = WordLanes<Word>::dividedBy10000(value);
+  const Word fours = highFour | ((value - highFour * 10000) << 32);
+  const Word hundreds = ((fours * 10486) >> 20) & 0x0000007F0000007Full;
+  const Word twos = hundreds | ((fours - hundreds * 100) << 16);
+  const Word tens = ((twos * 103) >> 10) & 0x000F000F000F000Full;
+  const Word ones = tens | ((twos - tens * 10) << 8);
   return ones + 0x3030303030303030ull;
 }
+
+inline std::uint64_t eightDigitText(std::uint32_t value) { return eightDigitWords<std::uint64_t>(value); }
 
 using bitops::Uint128;
 

@@ -118,24 +118,20 @@ void putVertices(BufferedTextFile& out, const Eigen::MatrixXd& V, const LineStar
   const Eigen::Index count = V.rows();
   const double* columns[3] = {V.data(), V.data() + count, V.data() + 2 * count};
   ShortestText texts[3][kVertexBlock];
-  std::uint64_t following[3][2 * kVertexBlock];
   char* text = out.cursor();
   char* const lastLineStart = out.lastCursorFor(kVertexLineRoom);
   for (Eigen::Index first = 0; first < count && out.good(); first += kVertexBlock) {
     const auto rows = static_cast<std::size_t>(std::min(kVertexBlock, count - first));
-    for (int c = 0; c < 3; ++c) {
-      shortestTextsOf(columns[c] + first, rows, texts[c]);
-      followingDigitTextsOf(texts[c], rows, following[c]);
-    }
+    for (int c = 0; c < 3; ++c) shortestTextsOf(columns[c] + first, rows, texts[c]);
     for (std::size_t i = 0; i < rows; ++i) {
       if (text > lastLineStart) text = out.flush(text);
       std::memcpy(text, start.text, kLineStartRoom);
       text += start.length;
-      text = writeShortestText(text, texts[0][i], following[0] + 2 * i);
+      text = writeShortestText(text, texts[0][i]);
       *text++ = ' ';
-      text = writeShortestText(text, texts[1][i], following[1] + 2 * i);
+      text = writeShortestText(text, texts[1][i]);
       *text++ = ' ';
-      text = writeShortestText(text, texts[2][i], following[2] + 2 * i);
+      text = writeShortestText(text, texts[2][i]);
       *text++ = '\n';
     }
   }

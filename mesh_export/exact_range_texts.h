@@ -1,0 +1,134 @@
+#ifndef MESHPROPS_MESH_EXPORT_EXACT_RANGE_TEXTS_H
+#define MESHPROPS_MESH_EXPORT_EXACT_RANGE_TEXTS_H
+
+// The shortest texts (shortest_double.h) of the doubles most coordinates
+// are, on every lane of a word type of word_lanes.h: with no jump, so that
+// one instantiation serves one double and another several at once.
+//
+// The exact range: from 2^-11 to 2^53 with a significand that is not a power
+// of two (|value| = c * 2^-e, 2^52 < c < 2^53, e from 1 to 63);
+// inExactRange(bits) is its mask. The conversion comes in two parts, each
+// with a shorter chain of arithmetic than the whole, so that a loop running
+// the first over a block, then the second, keeps several values in flight:
+//   exactRangeDigits(bits, aligned, row)
+//   exactRangeText(bits, aligned, row, layout, firstHalf, secondHalf)
+// set a value's ShortestText: the layout (shortest_layout.h) and the texts
+// of the sixteen digit places after the first.
+//
+// splitDigits(aligned, first, firstHalf, secondHalf) takes 17-digit numbers
+// and sets their first digit and the texts of the eight digits after it and
+// of the eight after those.
+
+#include <cstdint>
+
+#include "decimal_digits.h"
+#include "inlining.h"
+#include "shortest_candidate.h"
+#include "shortest_layout.h"
+#include "word_lanes.h"
+
+namespace meshtext {
+
+// -k = -floor(e log10(2)), the decimal exponent of the units the digits of a
+// double of binary exponent -e >= 1 are counted in: 315653 / 2^20 is log10(2)
+// closely enough to give the floor for every e a double has.
+template <typename Word>
+constexpr Word minusDecimalExponent(Word e) {
+  return (e * 315653 + 0xFFFFF) >> 20;
+}
+
+// For the exact range,
+//   value * 10^-k * 2^60 = c * scale,  scale = 10^-k * 2^(60-e),
+// and scale is an integer from 2^60 to 10 * 2^60 (10^-k = 2^-k 5^-k holds
+// enough factors 2 where 60 - e < 0), so one exact 64-bit multiplication
+// gives the value and, adding and subtracting scale / 2, the ends of R, all
+// over 2^60. Entry e for e from 1 to 63; entry 0 is unused.
+struct ExactScaleTable {
+  std::uint64_t entries[64];
+  constexpr ExactScaleTable() : entries() {
+    for (int e = 1; e <= 63; ++e) {
+      const std::uint64_t minusK = minusDecimalExponent<std::uint64_t>(e);
+      std::uint64_t scale = 1;
+      for (std::uint64_t j = 0; j < minusK; ++j) scale *= 10;
+      entries[e] = e <= 60 ? scale << (60 - e) : scale >> (e - 60);
+    }
+  }
+};
+inline constexpr ExactScaleTable kExactScales{};
+
+template <typename Word>
+void splitDigits(Word aligned, Word& first, Word& firstHalf, Word& secondHalf) {
+  using Lanes = WordLanes<Word>;
+  const Word firstNine = Lanes::dividedBy100000000(aligned);
+  first = Lanes::dividedBy100000000Small(firstNine);
+  firstHalf = eightDigitWords<Word>(firstNine - first * 100000000);
+  secondHalf = eightDigitWords<Word>(aligned - firstNine * 100000000);
+}
+
+// The digit characters of an eight-digit text that are not '0', as their
+// bytes' top bits: '0' to '9' plus 0x4F reach 0x80 from '1' on, and no byte
+// carries into the next.
+template <typename Word>
+Word nonzeroDigitBits(Word text) {
+  return (text + 0x4F4F4F4F4F4F4F4Full) & 0x8080808080808080ull;
+}
+
+// Whether doubles lie in the exact range.
+template <typename Word>
+auto inExactRange(Word bits) {
+  const Word e = 1075 - ((bits >> 52) & 0x7FF);
+  return (e - 1 < 63) & ((bits & ((std::uint64_t{1} << 52) - 1)) != 0);
+}
+
+// The first part, for doubles in the exact range: their digits as a 17-digit
+// number and the row of the layout table of their first digit's power of
+// ten (0 to kExactLeadingMax - kExactLeadingMin).
+template <typename Word>
+MESHTEXT_ALWAYS_INLINE void exactRangeDigits(Word bits, Word& aligned, Word& row) {
+  using Lanes = WordLanes<Word>;
+  const Word e = 1075 - ((bits >> 52) & 0x7FF);
+  const Word c = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const Word scale = Lanes::template lookUp<64>(kExactScales.entries, e & 63);
+
+  // With c moved up 6 bits (still below 2^59) the product is the value in
+  // quarters times 2^64: its high word the integer part, its low word the
+  // bits below. R reaches scale / 2 over 2^60 either side, scale << 5 here.
+  // The sums are kept in single words with their carries.
+  Word high, low;
+  Lanes::multiply(c << 6, scale, high, low);
+  const Word reachHigh = scale >> 59, reachLow = scale << 5;
+  const Word upperLow = low + reachLow, lowerLow = low - reachLow;
+  const Word upperHigh = high + reachHigh + Lanes::oneIf(upperLow < low);
+  const Word lowerHigh = high - reachHigh - Lanes::oneIf(low < reachLow);
+  const Word digits = shortestCandidate<Word>(lowerHigh | Lanes::oneIf(lowerLow != 0), high | Lanes::oneIf(low != 0),
+                                              upperHigh | Lanes::oneIf(upperLow != 0), c & 1);
+
+  // The value in units of 10^k lies from 2^52 to 10 * 2^53, so the digits
+  // number 16 or 17; as 17, their trailing zeros tell how many are
+  // significant. The first digit stands for 10^(k + 15 + seventeen).
+  const auto seventeen = digits >= 10000000000000000ull;
+  aligned = Lanes::select(seventeen, digits, 10 * digits);
+  row = 15 + Lanes::oneIf(seventeen) - minusDecimalExponent(e) - kExactLeadingMin;
+}
+
+// The second part, from the first's results: the ShortestText words. Lanes
+// outside the exact range get words of no meaning.
+template <typename Word>
+MESHTEXT_ALWAYS_INLINE void exactRangeText(Word bits, Word aligned, Word row, Word& layout, Word& firstHalf, Word& secondHalf) {
+  using Lanes = WordLanes<Word>;
+  Word first;
+  splitDigits<Word>(aligned, first, firstHalf, secondHalf);
+  const Word secondBits = nonzeroDigitBits(secondHalf);
+  const auto secondHasDigits = secondBits != 0;
+  const Word lastBits = Lanes::select(secondHasDigits, secondBits, nonzeroDigitBits(firstHalf));
+  // The last nonzero digit's byte j has its top bit at 8j + 7; none is bit 0.
+  const Word count = 1 + 8 * Lanes::oneIf(secondHasDigits) + ((Lanes::highestBit(lastBits | 1) + 1) >> 3);
+  constexpr int kRows = kExactLeadingMax - kExactLeadingMin + 1;
+  const Word index = Lanes::select(row < kRows, row, Word{}) * (kPaddedDigits + 1) + count;
+  layout = Lanes::template lookUp<kRows*(kPaddedDigits + 1)>(&kExactLayouts.entries[0][0], index) +
+           ((first + '0') << 16) + ((0 - (bits >> 63)) & kNegativeLayout);
+}
+
+}  // namespace meshtext
+
+#endif
