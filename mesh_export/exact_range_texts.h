@@ -13,11 +13,14 @@
 //   exactRangeDigits(bits, aligned, row)
 //   exactRangeText(bits, aligned, row, layout, firstHalf, secondHalf)
 // set a value's ShortestText: the layout (shortest_layout.h) and the texts
-// of the sixteen digit places after the first.
-//
-// splitDigits(aligned, first, firstHalf, secondHalf) takes 17-digit numbers
-// and sets their first digit and the texts of the eight digits after it and
-// of the eight after those.
+// of the sixteen digit places after the first. The second part comes in
+// pieces too, for a caller that turns the digits into text otherwise:
+//   splitDigits(aligned, first, firstEight, secondEight)
+//                  the first digit of a 17-digit number, the eight digits
+//                  after it and the eight after those, as numbers
+//   exactRangeLayout(bits, row, first, firstHalf, secondHalf)
+//                  the layout, from the row, the first digit and the texts
+//                  of the two eights
 
 #include <cstdint>
 
@@ -57,12 +60,12 @@ struct ExactScaleTable {
 inline constexpr ExactScaleTable kExactScales{};
 
 template <typename Word>
-void splitDigits(Word aligned, Word& first, Word& firstHalf, Word& secondHalf) {
+MESHTEXT_ALWAYS_INLINE void splitDigits(Word aligned, Word& first, Word& firstEight, Word& secondEight) {
   using Lanes = WordLanes<Word>;
   const Word firstNine = Lanes::dividedBy100000000(aligned);
   first = Lanes::dividedBy100000000Small(firstNine);
-  firstHalf = eightDigitWords<Word>(firstNine - first * 100000000);
-  secondHalf = eightDigitWords<Word>(aligned - firstNine * 100000000);
+  firstEight = firstNine - first * 100000000;
+  secondEight = aligned - firstNine * 100000000;
 }
 
 // The digit characters of an eight-digit text that are not '0', as their
@@ -111,13 +114,12 @@ MESHTEXT_ALWAYS_INLINE void exactRangeDigits(Word bits, Word& aligned, Word& row
   row = 15 + Lanes::oneIf(seventeen) - minusDecimalExponent(e) - kExactLeadingMin;
 }
 
-// The second part, from the first's results: the ShortestText words. Lanes
-// outside the exact range get words of no meaning.
+// The layout word from the first part's row, the first digit and the texts
+// of the eight digits after it and of the eight after those. Lanes outside
+// the exact range get words of no meaning.
 template <typename Word>
-MESHTEXT_ALWAYS_INLINE void exactRangeText(Word bits, Word aligned, Word row, Word& layout, Word& firstHalf, Word& secondHalf) {
+MESHTEXT_ALWAYS_INLINE Word exactRangeLayout(Word bits, Word row, Word first, Word firstHalf, Word secondHalf) {
   using Lanes = WordLanes<Word>;
-  Word first;
-  splitDigits<Word>(aligned, first, firstHalf, secondHalf);
   const Word secondBits = nonzeroDigitBits(secondHalf);
   const auto secondHasDigits = secondBits != 0;
   const Word lastBits = Lanes::select(secondHasDigits, secondBits, nonzeroDigitBits(firstHalf));
@@ -125,8 +127,19 @@ MESHTEXT_ALWAYS_INLINE void exactRangeText(Word bits, Word aligned, Word row, Wo
   const Word count = 1 + 8 * Lanes::oneIf(secondHasDigits) + ((Lanes::highestBit(lastBits | 1) + 1) >> 3);
   constexpr int kRows = kExactLeadingMax - kExactLeadingMin + 1;
   const Word index = Lanes::select(row < kRows, row, Word{}) * (kPaddedDigits + 1) + count;
-  layout = Lanes::template lookUp<kRows*(kPaddedDigits + 1)>(&kExactLayouts.entries[0][0], index) +
-           ((first + '0') << 16) + ((0 - (bits >> 63)) & kNegativeLayout);
+  return Lanes::template lookUp<kRows * (kPaddedDigits + 1)>(&kExactLayouts.entries[0][0], index) +
+         ((first + '0') << 16) + ((0 - (bits >> 63)) & kNegativeLayout);
+}
+
+// The second part whole, from the first's results: the ShortestText words.
+template <typename Word>
+MESHTEXT_ALWAYS_INLINE void exactRangeText(Word bits, Word aligned, Word row, Word& layout, Word& firstHalf,
+                                           Word& secondHalf) {
+  Word first, firstEight, secondEight;
+  splitDigits(aligned, first, firstEight, secondEight);
+  firstHalf = eightDigitWords(firstEight);
+  secondHalf = eightDigitWords(secondEight);
+  layout = exactRangeLayout(bits, row, first, firstHalf, secondHalf);
 }
 
 }  // namespace meshtext

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "decimal_digits.h"
+#include "digit_texts.h"
 #include "exact_range_texts.h"
 #include "inlining.h"
 #include "reciprocal_powers_of_ten.h"
@@ -114,10 +115,11 @@ inline bool negativeOf(const ShortestText& text) { return layoutByte(text, 7) !=
 // never zero and the places after `count` hold zeros: the first goes into
 // the layout as a character, the sixteen after it into the following texts.
 ShortestText textOf(std::uint64_t digits, int count, std::uint64_t layout, bool negative) {
-  std::uint64_t first;
+  std::uint64_t first, firstEight, secondEight;
+  splitDigits(digits * kPowersOfTen[kPaddedDigits - count], first, firstEight, secondEight);
   ShortestText text;
-  splitDigits<std::uint64_t>(digits * kPowersOfTen[kPaddedDigits - count], first, text.following[0],
-                             text.following[1]);
+  text.following[0] = eightDigitText(static_cast<std::uint32_t>(firstEight));
+  text.following[1] = eightDigitText(static_cast<std::uint32_t>(secondEight));
   text.layout = layout + ((first + '0') << 16) + (negative ? kNegativeLayout : 0);
   return text;
 }
@@ -193,19 +195,36 @@ ShortestText shortestTextOf(double value) {
 }
 
 void shortestTextsOneByOne(const double* values, std::size_t count, ShortestText* texts) {
-  std::uint64_t aligned[kShortestPassBlock], rows[kShortestPassBlock];
-  for (std::size_t first = 0; first < count; first += kShortestPassBlock) {
-    const std::size_t n = std::min(kShortestPassBlock, count - first);
-    const double* const blockValues = values + first;
-    ShortestText* const blockTexts = texts + first;
+  // Each block in passes with short chains of arithmetic: the digits; the
+  // digits split; their text, eight digits at a time, through the widest
+  // path of eightDigitTextsOf; the layouts.
+  std::uint64_t aligned[kShortestPassBlock], rows[kShortestPassBlock], firsts[kShortestPassBlock];
+  std::uint32_t eights[2 * kShortestPassBlock];
+  std::uint64_t halves[2 * kShortestPassBlock];
+  for (std::size_t start = 0; start < count; start += kShortestPassBlock) {
+    const std::size_t n = std::min(kShortestPassBlock, count - start);
+    const double* const blockValues = values + start;
+    ShortestText* const blockTexts = texts + start;
     for (std::size_t i = 0; i < n; ++i) exactRangeDigits(bitsOf(blockValues[i]), aligned[i], rows[i]);
+    for (std::size_t i = 0; i < n; ++i) {
+      std::uint64_t firstEight, secondEight;
+      splitDigits(aligned[i], firsts[i], firstEight, secondEight);
+      // Both below 10^8 where the value lies in the exact range; kept so
+      // elsewhere, for eightDigitTextsOf.
+      eights[2 * i] = static_cast<std::uint32_t>(std::min<std::uint64_t>(firstEight, kPowersOfTen[8] - 1));
+      eights[2 * i + 1] = static_cast<std::uint32_t>(std::min<std::uint64_t>(secondEight, kPowersOfTen[8] - 1));
+    }
+    eightDigitTextsOf(eights, 2 * n, halves);
     for (std::size_t i = 0; i < n; ++i) {
       const std::uint64_t bits = bitsOf(blockValues[i]);
       ShortestText& text = blockTexts[i];
-      if (inExactRange(bits))
-        exactRangeText(bits, aligned[i], rows[i], text.layout, text.following[0], text.following[1]);
-      else
+      if (inExactRange(bits)) {
+        text.following[0] = halves[2 * i];
+        text.following[1] = halves[2 * i + 1];
+        text.layout = exactRangeLayout(bits, rows[i], firsts[i], halves[2 * i], halves[2 * i + 1]);
+      } else {
         text = uncommonShortestText(bits);
+      }
     }
   }
 }

@@ -46,19 +46,27 @@ Uint64Lanes8 bitsOf(const double* values) {
 }  // namespace
 
 void shortestTextsOfAvx512(const double* values, std::size_t count, ShortestText* texts) {
+  // Each block in three passes, each with a short chain of arithmetic, so
+  // that several steps are in flight at once: the digits, their text, the
+  // layouts.
   constexpr std::size_t kGroups = kShortestPassBlock / 8;
-  Uint64Lanes8 aligned[kGroups], rows[kGroups];
+  Uint64Lanes8 aligned[kGroups], rows[kGroups], firsts[kGroups], firstHalves[kGroups], secondHalves[kGroups];
   const std::size_t groups = count / 8;
-  for (std::size_t firstGroup = 0; firstGroup < groups; firstGroup += kGroups) {
-    const std::size_t n = std::min(kGroups, groups - firstGroup);
-    const double* const blockValues = values + 8 * firstGroup;
-    ShortestText* const blockTexts = texts + 8 * firstGroup;
+  for (std::size_t start = 0; start < groups; start += kGroups) {
+    const std::size_t n = std::min(kGroups, groups - start);
+    const double* const blockValues = values + 8 * start;
+    ShortestText* const blockTexts = texts + 8 * start;
     for (std::size_t g = 0; g < n; ++g) exactRangeDigits(bitsOf(blockValues + 8 * g), aligned[g], rows[g]);
     for (std::size_t g = 0; g < n; ++g) {
+      Uint64Lanes8 firstEight, secondEight;
+      splitDigits(aligned[g], firsts[g], firstEight, secondEight);
+      firstHalves[g] = eightDigitWords(firstEight);
+      secondHalves[g] = eightDigitWords(secondEight);
+    }
+    for (std::size_t g = 0; g < n; ++g) {
       const Uint64Lanes8 bits = bitsOf(blockValues + 8 * g);
-      Uint64Lanes8 layouts, firstHalves, secondHalves;
-      exactRangeText(bits, aligned[g], rows[g], layouts, firstHalves, secondHalves);
-      storeTexts(blockTexts + 8 * g, firstHalves, secondHalves, layouts);
+      const Uint64Lanes8 layouts = exactRangeLayout(bits, rows[g], firsts[g], firstHalves[g], secondHalves[g]);
+      storeTexts(blockTexts + 8 * g, firstHalves[g], secondHalves[g], layouts);
       // The values outside the exact range, few in most meshes, one at a
       // time.
       unsigned others = ~_mm512_movepi64_mask(sameBits<__m512i>(inExactRange(bits))) & 0xFFu;
