@@ -10,7 +10,12 @@
 //                            is the first digit
 // eightDigitWords(values)    eightDigitText of every lane of a word type of
 //                            word_lanes.h
-// eightDigitTexts(a, b)      the same for two values < 10^8 at once: a's in
+// withoutLeadingZeros(text, digits, length)
+//                            the digits of an eight-digit text from the
+//                            first that is not zero (the last when all are),
+//                            from the word's first byte on, and their count
+// eightDigitTexts(a, b)      the same as eightDigitText for two values
+//                            < 10^8 at once: a's in
 //                            the low word, b's in the high one
 // writeDecimal(out, value)   the digits of value, no leading zeros; returns
 //                            the end of them. Stores whole words: out needs
@@ -92,6 +97,24 @@ Word eightDigitWords(Word value) {
 }
 
 inline std::uint64_t eightDigitText(std::uint32_t value) { return eightDigitWords<std::uint64_t>(value); }
+
+// The digit characters of eight-digit texts that are not '0', as their
+// bytes' top bits: '0' to '9' plus 0x4F reach 0x80 from '1' on, and no byte
+// carries into the next.
+template <typename Word>
+Word nonzeroDigitBits(Word text) {
+  return (text + 0x4F4F4F4F4F4F4F4Full) & 0x8080808080808080ull;
+}
+
+// Eight-digit texts without their leading zeros, which drop out of the
+// words' first bytes (the last digit counts as not zero, so that 0 keeps
+// one), and the number of digits left.
+template <typename Word>
+void withoutLeadingZeros(Word text, Word& digits, Word& length) {
+  const Word leadingZeros = WordLanes<Word>::lowestBit(nonzeroDigitBits(text) | (std::uint64_t{1} << 63)) >> 3;
+  digits = text >> (8 * leadingZeros);
+  length = 8 - leadingZeros;
+}
 
 using bitops::Uint128;
 

@@ -1,5 +1,6 @@
 #include "digit_texts.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "decimal_digits.h"
@@ -17,6 +18,23 @@ void eightDigitTextsOf(const std::uint32_t* values, std::size_t count, std::uint
   const DigitTextsPath& path = cpu::fastestOf(kDigitTextsPaths);
   path.convert(values, count, texts);
   for (std::size_t i = count - count % path.step; i < count; ++i) texts[i] = eightDigitText(values[i]);
+}
+
+void shortDigitTextsFromEightDigitTexts(const std::uint32_t* values, std::size_t count, std::uint64_t* texts,
+                                        std::uint8_t* lengths) {
+  eightDigitTextsOf(values, count, texts);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::uint64_t length;
+    withoutLeadingZeros(texts[i], texts[i], length);
+    lengths[i] = static_cast<std::uint8_t>(length);
+  }
+}
+
+void shortDigitTextsOf(const std::uint32_t* values, std::size_t count, std::uint64_t* texts, std::uint8_t* lengths) {
+  const ShortDigitTextsPath& path = cpu::fastestOf(kShortDigitTextsPaths);
+  path.convert(values, count, texts, lengths);
+  const std::size_t rest = count - count % path.step;
+  shortDigitTextsFromEightDigitTexts(values + rest, count - rest, texts + rest, lengths + rest);
 }
 
 }  // namespace meshtext

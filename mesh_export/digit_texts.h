@@ -8,6 +8,12 @@
 // values[i], zeros first, as ASCII in one word whose first byte in memory is
 // the first digit. Requires every value below 10^8.
 //
+// shortDigitTextsOf(values, count, texts, lengths) sets texts[i] and
+// lengths[i] to the digits and length withoutLeadingZeros
+// (decimal_digits.h) makes of eightDigitText(values[i]): the digits of
+// values[i] with no leading zeros, from the word's first byte in memory on,
+// and their count. Requires every value below 10^8.
+//
 // Eight numbers at a time in AVX-512 where the processor has it, else four
 // in AVX2 where it has that, else two at a time (in SSE2 where the build has
 // it); the choice is made on every call, and the texts are the same either
@@ -42,6 +48,29 @@ inline constexpr DigitTextsPath kDigitTextsPaths[] = {
     {"AVX2", cpu::Extension::avx2, eightDigitTextsOfAvx2, 4},
 #endif
     {"pairs", cpu::Extension::none, eightDigitTextsInPairs, 2},
+};
+
+void shortDigitTextsOf(const std::uint32_t* values, std::size_t count, std::uint64_t* texts, std::uint8_t* lengths);
+
+// Its paths, in the same pattern: AVX-512, and the eight-digit texts of the
+// widest path above with their zeros dropped one by one.
+void shortDigitTextsOfAvx512(const std::uint32_t* values, std::size_t count, std::uint64_t* texts,
+                             std::uint8_t* lengths);
+void shortDigitTextsFromEightDigitTexts(const std::uint32_t* values, std::size_t count, std::uint64_t* texts,
+                                        std::uint8_t* lengths);
+
+struct ShortDigitTextsPath {
+  const char* name;
+  cpu::Extension needs;
+  void (*convert)(const std::uint32_t* values, std::size_t count, std::uint64_t* texts, std::uint8_t* lengths);
+  std::size_t step;
+};
+
+inline constexpr ShortDigitTextsPath kShortDigitTextsPaths[] = {
+#if defined(MESHPROPS_X86_64_WIDE_PATHS)
+    {"AVX-512", cpu::Extension::avx512, shortDigitTextsOfAvx512, 8},
+#endif
+    {"eight-digit texts", cpu::Extension::none, shortDigitTextsFromEightDigitTexts, 1},
 };
 
 }  // namespace meshtext

@@ -1,6 +1,6 @@
-// Eight numbers per step, in AVX-512. The build compiles this file alone with
-// -mavx512f -mavx512dq; the dispatcher runs it only on processors that have
-// both.
+// Eight numbers per step, in AVX-512, with and without their leading zeros.
+// The build compiles this file alone with -mavx512f -mavx512dq; the
+// dispatchers run it only on processors that have both.
 
 #include "digit_texts.h"
 
@@ -11,14 +11,30 @@
 #include "word_lanes_avx512.h"
 
 namespace meshtext {
+namespace {
+
+// Eight 32-bit values, one per 64-bit lane. (The masked forms of the
+// instructions with every lane chosen, for the reason word_lanes_avx512.h
+// gives.)
+Uint64Lanes8 wordsOf(const std::uint32_t* values) {
+  const __m256i packed = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(values));
+  return sameBits<Uint64Lanes8>(_mm512_maskz_cvtepu32_epi64(0xFF, packed));
+}
+
+}  // namespace
 
 void eightDigitTextsOfAvx512(const std::uint32_t* values, std::size_t count, std::uint64_t* texts) {
-  // Masked forms with every lane chosen, for the reason word_lanes_avx512.h
-  // gives.
+  for (std::size_t i = 0; i + 8 <= count; i += 8)
+    _mm512_storeu_si512(texts + i, sameBits<__m512i>(eightDigitWords(wordsOf(values + i))));
+}
+
+void shortDigitTextsOfAvx512(const std::uint32_t* values, std::size_t count, std::uint64_t* texts,
+                             std::uint8_t* lengths) {
   for (std::size_t i = 0; i + 8 <= count; i += 8) {
-    const __m512i lanes = _mm512_maskz_cvtepu32_epi64(0xFF, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(values + i)));
-    const Uint64Lanes8 words = eightDigitWords(sameBits<Uint64Lanes8>(lanes));
-    _mm512_storeu_si512(texts + i, sameBits<__m512i>(words));
+    Uint64Lanes8 digits, length;
+    withoutLeadingZeros(eightDigitWords(wordsOf(values + i)), digits, length);
+    _mm512_storeu_si512(texts + i, sameBits<__m512i>(digits));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(lengths + i), _mm512_maskz_cvtepi64_epi8(0xFF, sameBits<__m512i>(length)));
   }
 }
 

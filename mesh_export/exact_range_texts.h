@@ -7,25 +7,22 @@
 //
 // The exact range: from 2^-11 to 2^53 with a significand that is not a power
 // of two (|value| = c * 2^-e, 2^52 < c < 2^53, e from 1 to 63);
-// inExactRange(bits) is its mask. The conversion comes in two parts, each
-// with a shorter chain of arithmetic than the whole, so that a loop running
-// the first over a block, then the second, keeps several values in flight:
+// inExactRange(bits) is its mask. The conversion comes in parts, each with a
+// shorter chain of arithmetic than the whole, so that a loop running each
+// over a block before the next keeps several values in flight:
 //   exactRangeDigits(bits, aligned, row)
-//   exactRangeText(bits, aligned, row, layout, firstHalf, secondHalf)
-// set a value's ShortestText: the layout (shortest_layout.h) and the texts
-// of the sixteen digit places after the first. The second part comes in
-// pieces too, for a caller that turns the digits into text otherwise:
 //   splitDigits(aligned, first, firstEight, secondEight)
-//                  the first digit of a 17-digit number, the eight digits
-//                  after it and the eight after those, as numbers
-//   exactRangeLayout(bits, row, first, firstHalf, secondHalf)
-//                  the layout, from the row, the first digit and the texts
-//                  of the two eights
+//   exactRangeText(bits, row, first, firstHalf, secondHalf, layout, words)
+// set a value's ShortestText (shortest_double.h): the first digit of the
+// 17-digit number, the eight digits after it and the eight after those, as
+// numbers; then, from their texts (eightDigitWords), the layout
+// (shortest_layout.h) and the text words.
 
 #include <cstdint>
 
 #include "decimal_digits.h"
 #include "inlining.h"
+#include "plain_texts.h"
 #include "shortest_candidate.h"
 #include "shortest_layout.h"
 #include "word_lanes.h"
@@ -68,14 +65,6 @@ MESHTEXT_ALWAYS_INLINE void splitDigits(Word aligned, Word& first, Word& firstEi
   secondEight = aligned - firstNine * 100000000;
 }
 
-// The digit characters of an eight-digit text that are not '0', as their
-// bytes' top bits: '0' to '9' plus 0x4F reach 0x80 from '1' on, and no byte
-// carries into the next.
-template <typename Word>
-Word nonzeroDigitBits(Word text) {
-  return (text + 0x4F4F4F4F4F4F4F4Full) & 0x8080808080808080ull;
-}
-
 // Whether doubles lie in the exact range.
 template <typename Word>
 auto inExactRange(Word bits) {
@@ -114,11 +103,12 @@ MESHTEXT_ALWAYS_INLINE void exactRangeDigits(Word bits, Word& aligned, Word& row
   row = 15 + Lanes::oneIf(seventeen) - minusDecimalExponent(e) - kExactLeadingMin;
 }
 
-// The layout word from the first part's row, the first digit and the texts
-// of the eight digits after it and of the eight after those. Lanes outside
-// the exact range get words of no meaning.
+// The ShortestText words from the first part's row, the first digit and the
+// texts of the eight digits after it and of the eight after those. Lanes
+// outside the exact range get words of no meaning.
 template <typename Word>
-MESHTEXT_ALWAYS_INLINE Word exactRangeLayout(Word bits, Word row, Word first, Word firstHalf, Word secondHalf) {
+MESHTEXT_ALWAYS_INLINE void exactRangeText(Word bits, Word row, Word first, Word firstHalf, Word secondHalf,
+                                           Word& layout, Word words[3]) {
   using Lanes = WordLanes<Word>;
   const Word secondBits = nonzeroDigitBits(secondHalf);
   const auto secondHasDigits = secondBits != 0;
@@ -126,20 +116,16 @@ MESHTEXT_ALWAYS_INLINE Word exactRangeLayout(Word bits, Word row, Word first, Wo
   // The last nonzero digit's byte j has its top bit at 8j + 7; none is bit 0.
   const Word count = 1 + 8 * Lanes::oneIf(secondHasDigits) + ((Lanes::highestBit(lastBits | 1) + 1) >> 3);
   constexpr int kRows = kExactLeadingMax - kExactLeadingMin + 1;
-  const Word index = Lanes::select(row < kRows, row, Word{}) * (kPaddedDigits + 1) + count;
-  return Lanes::template lookUp<kRows * (kPaddedDigits + 1)>(&kExactLayouts.entries[0][0], index) +
-         ((first + '0') << 16) + ((0 - (bits >> 63)) & kNegativeLayout);
-}
-
-// The second part whole, from the first's results: the ShortestText words.
-template <typename Word>
-MESHTEXT_ALWAYS_INLINE void exactRangeText(Word bits, Word aligned, Word row, Word& layout, Word& firstHalf,
-                                           Word& secondHalf) {
-  Word first, firstEight, secondEight;
-  splitDigits(aligned, first, firstEight, secondEight);
-  firstHalf = eightDigitWords(firstEight);
-  secondHalf = eightDigitWords(secondEight);
-  layout = exactRangeLayout(bits, row, first, firstHalf, secondHalf);
+  const Word safeRow = Lanes::select(row < kRows, row, Word{});
+  const Word negative = bits >> 63;
+  layout = Lanes::template lookUp<kRows * (kPaddedDigits + 1)>(&kExactLayouts.entries[0][0],
+                                                              safeRow * (kPaddedDigits + 1) + count) +
+           ((first + '0') << 16) + ((0 - negative) & kNegativeLayout);
+  plainTextWords(first, firstHalf, secondHalf, safeRow, negative, words);
+  // The rare exponent forms keep the digits.
+  const auto plain = (layout & (std::uint64_t{0xFF} << 48)) == 0;
+  words[0] = Lanes::select(plain, words[0], firstHalf);
+  words[1] = Lanes::select(plain, words[1], secondHalf);
 }
 
 }  // namespace meshtext

@@ -152,17 +152,13 @@ char* putLongCorner(char* text, std::int64_t number) {
   return writeDecimal(text, magnitudeOf(number));
 }
 
-// " 12" from the eight zero-padded digits of a number from 0 to 10^8 - 1:
-// the leading zeros, found as the zero bytes below the first digit that is
-// not, drop out of the word's first bytes.
+// " 12" from the eight zero-padded digits of a number from 0 to 10^8 - 1.
 inline char* putShortCorner(char* text, std::uint64_t eightDigits) {
-  const std::uint64_t digitValues = eightDigits - 0x3030303030303030ull;
-  // The last digit counts as not zero, so that 0 keeps one digit.
-  const int zeroBits = bitops::trailingZeros(digitValues | (std::uint64_t{1} << 56)) & ~7;
-  const std::uint64_t digits = eightDigits >> zeroBits;
+  std::uint64_t digits, length;
+  withoutLeadingZeros(eightDigits, digits, length);
   text[0] = ' ';
   std::memcpy(text + 1, &digits, 8);
-  return text + 9 - zeroBits / 8;
+  return text + 1 + length;
 }
 
 inline bool isShort(std::int64_t number) { return static_cast<std::uint64_t>(number) < 100000000; }
@@ -201,6 +197,7 @@ void putTriangles(BufferedTextFile& out, const Eigen::MatrixXi& F, const LineSta
   const int* corners[3] = {F.data(), F.data() + count, F.data() + 2 * count};
   std::uint32_t numbers[3 * kTriangleBlock];
   std::uint64_t digits[3 * kTriangleBlock];
+  std::uint8_t lengths[3 * kTriangleBlock];
   char* text = out.cursor();
   char* const lastLineStart = out.lastCursorFor(kLineStartRoom + 3 * kCornerRoom + 1);
   for (Eigen::Index first = 0; first < count && out.good(); first += kTriangleBlock) {
@@ -213,16 +210,24 @@ void putTriangles(BufferedTextFile& out, const Eigen::MatrixXi& F, const LineSta
         numbers[3 * i + c] = static_cast<std::uint32_t>(number);
       }
     const bool allShort = static_cast<std::uint64_t>(all) >> 26 == 0;
-    if (allShort) eightDigitTextsOf(numbers, static_cast<std::size_t>(3 * rows), digits);
+    if (allShort) shortDigitTextsOf(numbers, static_cast<std::size_t>(3 * rows), digits, lengths);
     for (Eigen::Index i = 0; i < rows; ++i) {
       if (text > lastLineStart) text = out.flush(text);
       if (allShort) {
         std::memcpy(text, start.text, kLineStartRoom);
-        text += start.length;
-        text = putShortCorner(text, digits[3 * i]);
-        text = putShortCorner(text, digits[3 * i + 1]);
-        text = putShortCorner(text, digits[3 * i + 2]);
-        *text++ = '\n';
+        // Each corner's place follows from the lengths alone, and the next
+        // line's from this line's start, so that the lines do not wait on
+        // each other's corners.
+        const std::uint8_t* const length = lengths + 3 * i;
+        char* const corner = text + start.length;
+        const std::size_t at[3] = {0, 1u + length[0], 2u + length[0] + length[1]};
+        for (int c = 0; c < 3; ++c) {
+          corner[at[c]] = ' ';
+          std::memcpy(corner + at[c] + 1, &digits[3 * i + c], 8);
+        }
+        char* const end = corner + (3u + length[0] + length[1] + length[2]);
+        *end = '\n';
+        text = end + 1;
       } else {
         const std::int64_t face[3] = {std::int64_t{corners[0][first + i]} + numberBase,
                                       std::int64_t{corners[1][first + i]} + numberBase,

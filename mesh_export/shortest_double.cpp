@@ -9,6 +9,7 @@
 #include "digit_texts.h"
 #include "exact_range_texts.h"
 #include "inlining.h"
+#include "plain_texts.h"
 #include "reciprocal_powers_of_ten.h"
 #include "shortest_candidate.h"
 #include "shortest_layout.h"
@@ -113,20 +114,27 @@ inline bool negativeOf(const ShortestText& text) { return layoutByte(text, 7) !=
 
 // `count` significant digits moved up to 17 places, so that the first is
 // never zero and the places after `count` hold zeros: the first goes into
-// the layout as a character, the sixteen after it into the following texts.
-ShortestText textOf(std::uint64_t digits, int count, std::uint64_t layout, bool negative) {
+// the layout as a character, the sixteen after it into the words, as text
+// (exponent form), or with it into the whole text (plain form).
+ShortestText textOf(std::uint64_t digits, int count, int leading, std::uint64_t layout, bool negative) {
   std::uint64_t first, firstEight, secondEight;
   splitDigits(digits * kPowersOfTen[kPaddedDigits - count], first, firstEight, secondEight);
+  const std::uint64_t firstHalf = eightDigitText(static_cast<std::uint32_t>(firstEight));
+  const std::uint64_t secondHalf = eightDigitText(static_cast<std::uint32_t>(secondEight));
   ShortestText text;
-  text.following[0] = eightDigitText(static_cast<std::uint32_t>(firstEight));
-  text.following[1] = eightDigitText(static_cast<std::uint32_t>(secondEight));
   text.layout = layout + ((first + '0') << 16) + (negative ? kNegativeLayout : 0);
+  if (layoutForm(layout) == Form::plain) {
+    plainTextWords<std::uint64_t>(first, firstHalf, secondHalf, leading - kExactLeadingMin, negative, text.words);
+  } else {
+    text.words[0] = firstHalf;
+    text.words[1] = secondHalf;
+  }
   return text;
 }
 
 ShortestText libraryText(std::uint64_t bits) {
   ShortestText text;
-  text.following[0] = bits;
+  text.words[0] = bits;
   text.layout = packLayout(0, 0, 0, 0, Form::library);
   return text;
 }
@@ -138,7 +146,7 @@ MESHTEXT_NEVER_INLINE ShortestText uncommonShortestText(std::uint64_t bits) {
   const int biasedExponent = static_cast<int>((bits >> 52) & 0x7FF);
   const bool negative = (bits >> 63) != 0;
   // Zero is the one-digit integer 0.
-  if ((biasedExponent == 0) & (fraction == 0)) return textOf(0, 1, layoutOf(1, 0), negative);
+  if ((biasedExponent == 0) & (fraction == 0)) return textOf(0, 1, 0, layoutOf(1, 0), negative);
   if (biasedExponent == 0x7FF) return libraryText(bits);
   const bool subnormal = biasedExponent == 0;
   const std::uint64_t c = fraction | (std::uint64_t{!subnormal} << 52);
@@ -160,7 +168,7 @@ MESHTEXT_NEVER_INLINE ShortestText uncommonShortestText(std::uint64_t bits) {
   // followed by zeros. (Below 2^53 no other integer lies within half a unit
   // in the last place, so the shortest digits and the zeros are the value.)
   if (layoutForm(layout) == Form::plain && leading >= 15) return libraryText(bits);
-  return textOf(digits, count, layout, negative);
+  return textOf(digits, count, leading, layout, negative);
 }
 
 // "e+08", "e-324": the sign always, two digits at least.
@@ -184,13 +192,14 @@ inline std::uint64_t bitsOf(double value) {
 }  // namespace
 
 ShortestText shortestTextOf(double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
+  const std::uint64_t bits = bitsOf(value);
   if (!inExactRange(bits)) return uncommonShortestText(bits);
-  std::uint64_t aligned, row;
+  std::uint64_t aligned, row, first, firstEight, secondEight;
   exactRangeDigits(bits, aligned, row);
+  splitDigits(aligned, first, firstEight, secondEight);
   ShortestText text;
-  exactRangeText(bits, aligned, row, text.layout, text.following[0], text.following[1]);
+  exactRangeText(bits, row, first, eightDigitText(static_cast<std::uint32_t>(firstEight)),
+                 eightDigitText(static_cast<std::uint32_t>(secondEight)), text.layout, text.words);
   return text;
 }
 
@@ -218,13 +227,10 @@ void shortestTextsOneByOne(const double* values, std::size_t count, ShortestText
     for (std::size_t i = 0; i < n; ++i) {
       const std::uint64_t bits = bitsOf(blockValues[i]);
       ShortestText& text = blockTexts[i];
-      if (inExactRange(bits)) {
-        text.following[0] = halves[2 * i];
-        text.following[1] = halves[2 * i + 1];
-        text.layout = exactRangeLayout(bits, rows[i], firsts[i], halves[2 * i], halves[2 * i + 1]);
-      } else {
+      if (inExactRange(bits))
+        exactRangeText(bits, rows[i], firsts[i], halves[2 * i], halves[2 * i + 1], text.layout, text.words);
+      else
         text = uncommonShortestText(bits);
-      }
     }
   }
 }
@@ -235,11 +241,11 @@ void shortestTextsOf(const double* values, std::size_t count, ShortestText* text
   for (std::size_t i = count - count % path.step; i < count; ++i) texts[i] = shortestTextOf(values[i]);
 }
 
-char* writeShortestText(char* out, const ShortestText& text) {
+char* writeShortestTextOtherwise(char* out, const ShortestText& text) {
   const Form form = formOf(text);
   if (form == Form::library) {
     double value;
-    std::memcpy(&value, &text.following[0], sizeof value);
+    std::memcpy(&value, &text.words[0], sizeof value);
     return std::to_chars(out, out + kShortestDoubleRoom, value).ptr;
   }
   // Read before any text is stored, which might alias them.
@@ -247,24 +253,23 @@ char* writeShortestText(char* out, const ShortestText& text) {
   const int digitsAt = digitsAtOf(text), pointAt = pointAtOf(text);
   const int leading = leadingOf(text);
   Uint128 digits;
-  std::memcpy(&digits, text.following, sizeof digits);
+  std::memcpy(&digits, text.words, sizeof digits);
   char* const end = out + lengthOf(text);
   // The sign goes in place and the pointer moves past it only if it is one.
   *out = '-';
   out += negativeOf(text);
-  // One layout serves every form: "0.000000", overwritten from digitsAt by
-  // the digits, then a point at pointAt with the digits after it moved one
-  // place on. Below 1 the point falls past the end, as it does for an
-  // integer; no jump depends on the form, except for the exponent. The
-  // text is assembled from stores of words, never reading back what was
-  // just stored.
+  // The layout serves every form (plain forms come whole from the first
+  // stage, but a layout of theirs would give the same text): "0.000000",
+  // overwritten from digitsAt by the digits, then a point at pointAt with
+  // the digits after it moved one place on. Below 1 the point falls past the
+  // end, as it does for an integer. The text is assembled from stores of
+  // words, never reading back what was just stored.
   std::memcpy(out, "0.000000", 8);
   out[digitsAt] = first;
   store16(out + digitsAt + 1, digits);
   out[pointAt] = '.';
   store16(out + pointAt + 1, digits >> (8 * std::min(pointAt - digitsAt - 1, 15)));
-  if (form == Form::scientific)
-    writeExponent(end - 2 - exponentDigitCount(leading), leading);
+  if (form == Form::scientific) writeExponent(end - 2 - exponentDigitCount(leading), leading);
   return end;
 }
 

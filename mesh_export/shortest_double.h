@@ -16,11 +16,13 @@
 // The work comes in two stages over arrays, so that a loop over many values
 // keeps the processor busy rather than waiting on each value's long chain of
 // arithmetic, and so that several numbers are converted at once:
-//   shortestTextsOf(values, count, texts)   the digits' text, form and
-//                                           length of each value's text
-//   writeShortestText(out, texts[i])        lays out the characters and
-//                                           returns out + length, known in
-//                                           advance
+//   shortestTextsOf(values, count, texts)   each value's text whole, when
+//                                           it is plain (nearly every
+//                                           coordinate's), else its digits;
+//                                           and its form and length
+//   writeShortestText(out, texts[i])        copies the text, or lays out
+//                                           the digits, and returns
+//                                           out + length, known in advance
 // writeShortestDouble runs the two for one value.
 //
 // Finite values are converted here, several times faster than the standard
@@ -37,8 +39,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "cpu_features.h"
+#include "shortest_layout.h"
 
 namespace meshtext {
 
@@ -46,20 +50,30 @@ namespace meshtext {
 // stores of whole words may touch.
 constexpr int kShortestDoubleRoom = 48;
 
-// A double's shortest text in parts, between the stages: the text of the
-// sixteen digit places after its first digit (or, when left to the standard
-// library, its bits in following[0]) and the layout of its text, packed into
-// one word (shortest_layout.h).
+// A double's shortest text between the stages: the layout of its text,
+// packed into one word (shortest_layout.h), and three words whose use
+// depends on its form: in plain form the whole text (sign included) in
+// memory order; in exponent form the text of the sixteen digit places after
+// the first digit; when left to the standard library, the bits in words[0].
 struct ShortestText {
-  std::uint64_t following[2] = {};
+  std::uint64_t words[3] = {};
   std::uint64_t layout = 0;
 };
 
 ShortestText shortestTextOf(double value);
 void shortestTextsOf(const double* values, std::size_t count, ShortestText* texts);
-char* writeShortestText(char* out, const ShortestText& text);
+inline char* writeShortestText(char* out, const ShortestText& text);
 
 char* writeShortestDouble(char* out, double value);
+
+// The second stage for the forms other than plain.
+char* writeShortestTextOtherwise(char* out, const ShortestText& text);
+
+inline char* writeShortestText(char* out, const ShortestText& text) {
+  if (layoutForm(text.layout) != Form::plain) return writeShortestTextOtherwise(out, text);
+  std::memcpy(out, text.words, sizeof text.words);
+  return out + layoutLength(text.layout);
+}
 
 // The paths of the first stage, for the dispatcher and the tests: each
 // converts the first count - count % step values; the caller converts the

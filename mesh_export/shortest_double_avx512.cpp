@@ -16,25 +16,30 @@
 namespace meshtext {
 namespace {
 
-// Eight texts from their three words in lanes: following[0], following[1]
-// and layout of text j from lane j of each, 24 words in all, stored in
-// their order in memory three registers at a time.
-void storeTexts(ShortestText* texts, Uint64Lanes8 firstHalves, Uint64Lanes8 secondHalves, Uint64Lanes8 layouts) {
-  static_assert(sizeof(ShortestText) == 24, "a text is three words");
-  const auto first = sameBits<__m512i>(firstHalves), second = sameBits<__m512i>(secondHalves);
-  const auto layout = sameBits<__m512i>(layouts);
-  // Words 8r to 8r + 7: the halves placed by one permutation of the two
-  // (index 8 and up names the second), the layouts put in by another.
-  const __m512i halves0 = _mm512_permutex2var_epi64(first, _mm512_setr_epi64(0, 8, 0, 1, 9, 0, 2, 10), second);
-  const __m512i halves1 = _mm512_permutex2var_epi64(first, _mm512_setr_epi64(0, 3, 11, 0, 4, 12, 0, 5), second);
-  const __m512i halves2 = _mm512_permutex2var_epi64(first, _mm512_setr_epi64(13, 0, 6, 14, 0, 7, 15, 0), second);
-  const __m512i words0 = _mm512_mask_permutexvar_epi64(halves0, 0x24, _mm512_setr_epi64(0, 0, 0, 0, 0, 1, 0, 0), layout);
-  const __m512i words1 = _mm512_mask_permutexvar_epi64(halves1, 0x49, _mm512_setr_epi64(2, 0, 0, 3, 0, 0, 4, 0), layout);
-  const __m512i words2 = _mm512_mask_permutexvar_epi64(halves2, 0x92, _mm512_setr_epi64(0, 5, 0, 0, 6, 0, 0, 7), layout);
+// Eight texts from their four words in lanes, words[0..2] and layout of
+// text j from lane j of each, 32 words in all, stored in their order in
+// memory: pairs of words interleaved, then 128-bit pieces put in place.
+// (The masked forms of the instructions with every lane chosen, for the
+// reason word_lanes_avx512.h gives.)
+void storeTexts(ShortestText* texts, const Uint64Lanes8 words[3], Uint64Lanes8 layouts) {
+  static_assert(sizeof(ShortestText) == 32, "a text is four words");
+  const __m512i first = sameBits<__m512i>(words[0]), second = sameBits<__m512i>(words[1]);
+  const __m512i third = sameBits<__m512i>(words[2]), layout = sameBits<__m512i>(layouts);
+  // Per 128-bit piece p: words 0 and 1 (or 2 and the layout) of texts 2p
+  // (evenPairs) and 2p + 1 (oddPairs).
+  const __m512i evenPairs01 = _mm512_maskz_unpacklo_epi64(0xFF, first, second), oddPairs01 = _mm512_maskz_unpackhi_epi64(0xFF, first, second);
+  const __m512i evenPairs23 = _mm512_maskz_unpacklo_epi64(0xFF, third, layout), oddPairs23 = _mm512_maskz_unpackhi_epi64(0xFF, third, layout);
+  // The four 128-bit halves of two texts each: texts 0 and 2, 1 and 3, 4 and
+  // 6, 5 and 7, as (first half, first half, second half, second half).
+  const __m512i texts02 = _mm512_maskz_shuffle_i64x2(0xFF, evenPairs01, evenPairs23, 0x44);
+  const __m512i texts13 = _mm512_maskz_shuffle_i64x2(0xFF, oddPairs01, oddPairs23, 0x44);
+  const __m512i texts46 = _mm512_maskz_shuffle_i64x2(0xFF, evenPairs01, evenPairs23, 0xEE);
+  const __m512i texts57 = _mm512_maskz_shuffle_i64x2(0xFF, oddPairs01, oddPairs23, 0xEE);
   auto* target = reinterpret_cast<__m512i*>(texts);
-  _mm512_storeu_si512(target, words0);
-  _mm512_storeu_si512(target + 1, words1);
-  _mm512_storeu_si512(target + 2, words2);
+  _mm512_storeu_si512(target, _mm512_maskz_shuffle_i64x2(0xFF, texts02, texts13, 0x88));
+  _mm512_storeu_si512(target + 1, _mm512_maskz_shuffle_i64x2(0xFF, texts02, texts13, 0xDD));
+  _mm512_storeu_si512(target + 2, _mm512_maskz_shuffle_i64x2(0xFF, texts46, texts57, 0x88));
+  _mm512_storeu_si512(target + 3, _mm512_maskz_shuffle_i64x2(0xFF, texts46, texts57, 0xDD));
 }
 
 Uint64Lanes8 bitsOf(const double* values) {
@@ -65,8 +70,9 @@ void shortestTextsOfAvx512(const double* values, std::size_t count, ShortestText
     }
     for (std::size_t g = 0; g < n; ++g) {
       const Uint64Lanes8 bits = bitsOf(blockValues + 8 * g);
-      const Uint64Lanes8 layouts = exactRangeLayout(bits, rows[g], firsts[g], firstHalves[g], secondHalves[g]);
-      storeTexts(blockTexts + 8 * g, firstHalves[g], secondHalves[g], layouts);
+      Uint64Lanes8 layouts, words[3];
+      exactRangeText(bits, rows[g], firsts[g], firstHalves[g], secondHalves[g], layouts, words);
+      storeTexts(blockTexts + 8 * g, words, layouts);
       // The values outside the exact range, few in most meshes, one at a
       // time.
       unsigned others = ~_mm512_movepi64_mask(sameBits<__m512i>(inExactRange(bits))) & 0xFFu;

@@ -32,6 +32,7 @@ constexpr std::uint64_t packLayout(int leading, int length, int digitsAt, int po
 constexpr std::uint64_t kNegativeLayout = std::uint64_t{1} << 24 | std::uint64_t{1} << 56;
 
 constexpr Form layoutForm(std::uint64_t layout) { return static_cast<Form>((layout >> 48) & 0xFF); }
+constexpr int layoutLength(std::uint64_t layout) { return static_cast<int>((layout >> 24) & 0xFF); }
 
 // The digits of a decimal exponent's magnitude: two at least.
 constexpr int exponentDigitCount(int exponent) { return exponent <= -100 || exponent >= 100 ? 3 : 2; }

@@ -16,12 +16,16 @@
 //   lookUp<kEntries>(table, index)
 //                               table[index] in every lane, from a table of
 //                               kEntries words
+//   shiftedLeft(x, count), shiftedRight(x, count)
+//                               x << count, x >> count; 0 from a count of 64
+//                               on
 //   multiply(a, b, high, low)   the 128-bit product a * b
 //   dividedBy10(x)              x / 10
 //   dividedBy10000(x)           x / 10^4, for x < 2^32
 //   dividedBy100000000(x)       x / 10^8
 //   dividedBy100000000Small(x)  x / 10^8, for x < 2^32
 //   highestBit(x)               the position of the highest set bit of x != 0
+//   lowestBit(x)                the position of the lowest set bit of x != 0
 
 #include <cstdint>
 
@@ -44,6 +48,8 @@ struct WordLanes<std::uint64_t> {
   static Word lookUp(const std::uint64_t* table, Word index) {
     return table[index];
   }
+  static Word shiftedLeft(Word x, Word count) { return select(count < 64, x << (count & 63), 0); }
+  static Word shiftedRight(Word x, Word count) { return select(count < 64, x >> (count & 63), 0); }
   static void multiply(Word a, Word b, Word& high, Word& low) {
     const bitops::Uint128 product = bitops::Uint128{a} * b;
     high = static_cast<Word>(product >> 64);
@@ -54,6 +60,7 @@ struct WordLanes<std::uint64_t> {
   static Word dividedBy100000000(Word x) { return x / 100000000; }
   static Word dividedBy100000000Small(Word x) { return x / 100000000; }
   static Word highestBit(Word x) { return 63 - static_cast<Word>(bitops::leadingZeros(x)); }
+  static Word lowestBit(Word x) { return static_cast<Word>(bitops::trailingZeros(x)); }
 };
 
 }  // namespace meshtext

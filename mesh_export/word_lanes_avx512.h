@@ -68,6 +68,13 @@ struct WordLanes<Uint64Lanes8> {
       return result;
     }
   }
+  // The variable shifts give 0 from a count of 64 on.
+  static Word shiftedLeft(Word x, Word count) {
+    return sameBits<Word>(_mm512_maskz_sllv_epi64(kAll, sameBits<__m512i>(x), sameBits<__m512i>(count)));
+  }
+  static Word shiftedRight(Word x, Word count) {
+    return sameBits<Word>(_mm512_maskz_srlv_epi64(kAll, sameBits<__m512i>(x), sameBits<__m512i>(count)));
+  }
   static void multiply(Word a, Word b, Word& high, Word& low) {
     const Word lowLow = productOfLowHalves(a, b), lowHigh = productOfLowHalves(a, b >> 32);
     const Word highLow = productOfLowHalves(a >> 32, b), highHigh = productOfLowHalves(a >> 32, b >> 32);
@@ -89,6 +96,9 @@ struct WordLanes<Uint64Lanes8> {
         _mm512_maskz_cvt_roundepu64_pd(kAll, sameBits<__m512i>(x), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
     return (sameBits<Word>(asDouble) >> 52) - 1023;
   }
+
+  // The lowest set bit alone is a power of two, converted exactly.
+  static Word lowestBit(Word x) { return highestBit(x & (0 - x)); }
 
  private:
   // The masked forms of the instructions with every lane chosen: the plain

@@ -191,7 +191,7 @@ TEST_P(ShortestTextsPaths, ConvertTheirPartOfEveryCount) {
   std::vector<double> values;
   for (int i = 0; i < 40; ++i) values.push_back(i % 3 == 0 ? 1.0 / (i + 1) : -1e-300 * i);
   meshtext::ShortestText untouched;
-  untouched.following[0] = untouched.following[1] = untouched.layout = 0x5858585858585858;
+  untouched.words[0] = untouched.words[1] = untouched.words[2] = untouched.layout = 0x5858585858585858;
   for (std::size_t count = 0; count <= 17; ++count) {
     std::vector<meshtext::ShortestText> texts(count + 1, untouched);
     path.convert(values.data(), count, texts.data());
