@@ -14,6 +14,8 @@
 //                            the digits of an eight-digit text from the
 //                            first that is not zero (the last when all are),
 //                            from the word's first byte on, and their count
+// spacedWithoutLeadingZeros(text, spaced, length)
+//                            the same after a space, for values < 10^7
 // eightDigitTexts(a, b)      the same as eightDigitText for two values
 //                            < 10^8 at once: a's in
 //                            the low word, b's in the high one
@@ -114,6 +116,16 @@ void withoutLeadingZeros(Word text, Word& digits, Word& length) {
   const Word leadingZeros = WordLanes<Word>::lowestBit(nonzeroDigitBits(text) | (std::uint64_t{1} << 63)) >> 3;
   digits = text >> (8 * leadingZeros);
   length = 8 - leadingZeros;
+}
+
+// The same with a space in front, for numbers below 10^7, whose space and
+// digits fit in one word: the text and its length, space included.
+template <typename Word>
+void spacedWithoutLeadingZeros(Word text, Word& spaced, Word& length) {
+  Word digits, digitCount;
+  withoutLeadingZeros(text, digits, digitCount);
+  spaced = (digits << 8) | ' ';
+  length = digitCount + 1;
 }
 
 using bitops::Uint128;

@@ -8,11 +8,12 @@
 // values[i], zeros first, as ASCII in one word whose first byte in memory is
 // the first digit. Requires every value below 10^8.
 //
-// shortDigitTextsOf(values, count, texts, lengths) sets texts[i] and
-// lengths[i] to the digits and length withoutLeadingZeros
-// (decimal_digits.h) makes of eightDigitText(values[i]): the digits of
-// values[i] with no leading zeros, from the word's first byte in memory on,
-// and their count. Requires every value below 10^8.
+// spacedDigitTextsOf(values, count, offset, texts, lengths) sets texts[i]
+// and lengths[i] to the text and length spacedWithoutLeadingZeros
+// (decimal_digits.h) makes of eightDigitText(values[i] + offset): a space,
+// then the digits with no leading zeros, from the word's first byte in
+// memory on; and the digits' count plus one. Requires every values[i] +
+// offset below 10^7.
 //
 // Eight numbers at a time in AVX-512 where the processor has it, else four
 // in AVX2 where it has that, else two at a time (in SSE2 where the build has
@@ -50,27 +51,29 @@ inline constexpr DigitTextsPath kDigitTextsPaths[] = {
     {"pairs", cpu::Extension::none, eightDigitTextsInPairs, 2},
 };
 
-void shortDigitTextsOf(const std::uint32_t* values, std::size_t count, std::uint64_t* texts, std::uint8_t* lengths);
+void spacedDigitTextsOf(const std::uint32_t* values, std::size_t count, std::uint32_t offset, std::uint64_t* texts,
+                        std::uint8_t* lengths);
 
 // Its paths, in the same pattern: AVX-512, and the eight-digit texts of the
-// widest path above with their zeros dropped one by one.
-void shortDigitTextsOfAvx512(const std::uint32_t* values, std::size_t count, std::uint64_t* texts,
-                             std::uint8_t* lengths);
-void shortDigitTextsFromEightDigitTexts(const std::uint32_t* values, std::size_t count, std::uint64_t* texts,
-                                        std::uint8_t* lengths);
+// widest path above, spaced one by one.
+void spacedDigitTextsOfAvx512(const std::uint32_t* values, std::size_t count, std::uint32_t offset,
+                              std::uint64_t* texts, std::uint8_t* lengths);
+void spacedDigitTextsFromEightDigitTexts(const std::uint32_t* values, std::size_t count, std::uint32_t offset,
+                                         std::uint64_t* texts, std::uint8_t* lengths);
 
-struct ShortDigitTextsPath {
+struct SpacedDigitTextsPath {
   const char* name;
   cpu::Extension needs;
-  void (*convert)(const std::uint32_t* values, std::size_t count, std::uint64_t* texts, std::uint8_t* lengths);
+  void (*convert)(const std::uint32_t* values, std::size_t count, std::uint32_t offset, std::uint64_t* texts,
+                  std::uint8_t* lengths);
   std::size_t step;
 };
 
-inline constexpr ShortDigitTextsPath kShortDigitTextsPaths[] = {
+inline constexpr SpacedDigitTextsPath kSpacedDigitTextsPaths[] = {
 #if defined(MESHPROPS_X86_64_WIDE_PATHS)
-    {"AVX-512", cpu::Extension::avx512, shortDigitTextsOfAvx512, 8},
+    {"AVX-512", cpu::Extension::avx512, spacedDigitTextsOfAvx512, 8},
 #endif
-    {"eight-digit texts", cpu::Extension::none, shortDigitTextsFromEightDigitTexts, 1},
+    {"eight-digit texts", cpu::Extension::none, spacedDigitTextsFromEightDigitTexts, 1},
 };
 
 }  // namespace meshtext

@@ -1,4 +1,4 @@
-// Eight numbers per step, in AVX-512, with and without their leading zeros.
+// Eight numbers per step, in AVX-512, zero-padded and spaced.
 // The build compiles this file alone with -mavx512f -mavx512dq; the
 // dispatchers run it only on processors that have both.
 
@@ -28,12 +28,12 @@ void eightDigitTextsOfAvx512(const std::uint32_t* values, std::size_t count, std
     _mm512_storeu_si512(texts + i, sameBits<__m512i>(eightDigitWords(wordsOf(values + i))));
 }
 
-void shortDigitTextsOfAvx512(const std::uint32_t* values, std::size_t count, std::uint64_t* texts,
-                             std::uint8_t* lengths) {
+void spacedDigitTextsOfAvx512(const std::uint32_t* values, std::size_t count, std::uint32_t offset,
+                              std::uint64_t* texts, std::uint8_t* lengths) {
   for (std::size_t i = 0; i + 8 <= count; i += 8) {
-    Uint64Lanes8 digits, length;
-    withoutLeadingZeros(eightDigitWords(wordsOf(values + i)), digits, length);
-    _mm512_storeu_si512(texts + i, sameBits<__m512i>(digits));
+    Uint64Lanes8 spaced, length;
+    spacedWithoutLeadingZeros(eightDigitWords(wordsOf(values + i) + offset), spaced, length);
+    _mm512_storeu_si512(texts + i, sameBits<__m512i>(spaced));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(lengths + i), _mm512_maskz_cvtepi64_epi8(0xFF, sameBits<__m512i>(length)));
   }
 }

@@ -21,8 +21,9 @@ constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
 // coordinates before the next, so that no number waits on the one before it.
 constexpr Eigen::Index kVertexBlock = 256;
 // A line's leading token ("v ", "f", an OFF corner count) is copied whole
-// as a block of this size.
+// as a block of this size, or of one word where it is shorter than that.
 constexpr std::size_t kLineStartRoom = 24;
+constexpr std::size_t kShortLineStart = 8;
 // Room for one vertex line: its start's block, three numbers, each of whose
 // stores may reach kShortestDoubleRoom bytes on, two spaces and the line end.
 constexpr std::size_t kVertexLineRoom = kLineStartRoom + 3 * kShortestDoubleRoom + 3;
@@ -189,46 +190,71 @@ char* putFace(char* text, const LineStart& start, const std::int64_t* numbers, E
   return text;
 }
 
-// Triangles kTriangleBlock at a time: their numbers are gathered, and when
-// all lie from 0 to 2^26 - 1 (below 10^8, the common case) converted
-// together, then laid out line by line.
+// Triangle lines with their corners' spaced words and lengths, a column of
+// kTriangleBlock each: one store per corner. Each corner's place follows
+// from the lengths alone, and the next line's from this line's start, so
+// that the lines do not wait on each other's corners.
+char* putSpacedTriangles(BufferedTextFile& out, char* text, const LineStart& start, const std::uint64_t* words,
+                         const std::uint8_t* lengths, Eigen::Index rows) {
+  char* const lastLineStart = out.lastCursorFor(kLineStartRoom + 3 * kCornerRoom + 1);
+  const std::uint64_t* const column[3] = {words, words + kTriangleBlock, words + 2 * kTriangleBlock};
+  const std::uint8_t* const length[3] = {lengths, lengths + kTriangleBlock, lengths + 2 * kTriangleBlock};
+  for (Eigen::Index i = 0; i < rows; ++i) {
+    if (text > lastLineStart) text = out.flush(text);
+    std::memcpy(text, start.text, kShortLineStart);
+    char* const corner = text + start.length;
+    const std::size_t second = length[0][i], third = second + length[1][i], end = third + length[2][i];
+    std::memcpy(corner, &column[0][i], 8);
+    std::memcpy(corner + second, &column[1][i], 8);
+    std::memcpy(corner + third, &column[2][i], 8);
+    corner[end] = '\n';
+    text = corner + end + 1;
+  }
+  return text;
+}
+
+// Triangles kTriangleBlock at a time, in one of three ways by their largest
+// vertex number (the callers' numbers are never negative, so that their OR
+// bounds them): below 2^23 with the base, below 10^7, the common case, each
+// column converted at once into spaced words; below 2^26, below 10^8, the
+// numbers gathered and converted into eight-digit words; else corner by
+// corner.
 void putTriangles(BufferedTextFile& out, const Eigen::MatrixXi& F, const LineStart& start, int numberBase) {
   const Eigen::Index count = F.rows();
   const int* corners[3] = {F.data(), F.data() + count, F.data() + 2 * count};
   std::uint32_t numbers[3 * kTriangleBlock];
-  std::uint64_t digits[3 * kTriangleBlock];
+  std::uint64_t words[3 * kTriangleBlock];
   std::uint8_t lengths[3 * kTriangleBlock];
   char* text = out.cursor();
   char* const lastLineStart = out.lastCursorFor(kLineStartRoom + 3 * kCornerRoom + 1);
+  const bool shortStart = start.length < kShortLineStart;
   for (Eigen::Index first = 0; first < count && out.good(); first += kTriangleBlock) {
     const Eigen::Index rows = std::min(kTriangleBlock, count - first);
-    std::int64_t all = 0;
-    for (Eigen::Index i = 0; i < rows; ++i)
-      for (int c = 0; c < 3; ++c) {
-        const std::int64_t number = std::int64_t{corners[c][first + i]} + numberBase;
-        all |= number;
-        numbers[3 * i + c] = static_cast<std::uint32_t>(number);
-      }
-    const bool allShort = static_cast<std::uint64_t>(all) >> 26 == 0;
-    if (allShort) shortDigitTextsOf(numbers, static_cast<std::size_t>(3 * rows), digits, lengths);
-    for (Eigen::Index i = 0; i < rows; ++i) {
-      if (text > lastLineStart) text = out.flush(text);
-      if (allShort) {
+    std::uint32_t all = 0;
+    for (const int* column : corners)
+      for (Eigen::Index i = 0; i < rows; ++i) all |= static_cast<std::uint32_t>(column[first + i]);
+    const std::uint64_t largest = std::uint64_t{all} + static_cast<std::uint64_t>(numberBase);
+    if (largest < (std::uint64_t{1} << 23) && shortStart) {
+      // Vertex numbers from 0 up: the same bits as unsigned ones.
+      for (int c = 0; c < 3; ++c)
+        spacedDigitTextsOf(reinterpret_cast<const std::uint32_t*>(corners[c] + first), static_cast<std::size_t>(rows),
+                           static_cast<std::uint32_t>(numberBase), words + c * kTriangleBlock,
+                           lengths + c * kTriangleBlock);
+      text = putSpacedTriangles(out, text, start, words, lengths, rows);
+    } else if (largest < (std::uint64_t{1} << 26)) {
+      for (Eigen::Index i = 0; i < rows; ++i)
+        for (int c = 0; c < 3; ++c) numbers[3 * i + c] = static_cast<std::uint32_t>(corners[c][first + i] + numberBase);
+      eightDigitTextsOf(numbers, static_cast<std::size_t>(3 * rows), words);
+      for (Eigen::Index i = 0; i < rows; ++i) {
+        if (text > lastLineStart) text = out.flush(text);
         std::memcpy(text, start.text, kLineStartRoom);
-        // Each corner's place follows from the lengths alone, and the next
-        // line's from this line's start, so that the lines do not wait on
-        // each other's corners.
-        const std::uint8_t* const length = lengths + 3 * i;
-        char* const corner = text + start.length;
-        const std::size_t at[3] = {0, 1u + length[0], 2u + length[0] + length[1]};
-        for (int c = 0; c < 3; ++c) {
-          corner[at[c]] = ' ';
-          std::memcpy(corner + at[c] + 1, &digits[3 * i + c], 8);
-        }
-        char* const end = corner + (3u + length[0] + length[1] + length[2]);
-        *end = '\n';
-        text = end + 1;
-      } else {
+        text += start.length;
+        for (int c = 0; c < 3; ++c) text = putShortCorner(text, words[3 * i + c]);
+        *text++ = '\n';
+      }
+    } else {
+      for (Eigen::Index i = 0; i < rows; ++i) {
+        if (text > lastLineStart) text = out.flush(text);
         const std::int64_t face[3] = {std::int64_t{corners[0][first + i]} + numberBase,
                                       std::int64_t{corners[1][first + i]} + numberBase,
                                       std::int64_t{corners[2][first + i]} + numberBase};

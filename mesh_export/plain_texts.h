@@ -45,7 +45,7 @@ MESHTEXT_ALWAYS_INLINE void plainTextWords(Word first, Word firstHalf, Word seco
   const auto isBelowOne = row < -kExactLeadingMin;
 
   Word text[3];
-  for (int k = 0; k < 3; ++k) {
+  for (unsigned k = 0; k < 3; ++k) {
     // The bits of word k from the point on, and after the point.
     const Word fromPoint = Lanes::shiftedLeft(all, Lanes::select(pointBit > 64 * k, pointBit - 64 * k, Word{}));
     const Word afterPoint =
