@@ -44,16 +44,21 @@ MESHTEXT_ALWAYS_INLINE void plainTextWords(Word first, Word firstHalf, Word seco
       Lanes::shiftedLeft(digits[2], zerosBits) | Lanes::shiftedRight(digits[1], 64 - zerosBits)};
   const auto isBelowOne = row < -kExactLeadingMin;
 
+  // From 1 up the point lies at bit 8 to 128 of the text: after at least
+  // one digit of word 0, at the start of word 2 at the latest. The masks of
+  // the bits from the point on and after it, word by word (a count below 0
+  // means all of a word, and the shifts give 0 from 64 on):
+  const Word fromPoint0 = Lanes::shiftedLeft(all, pointBit), afterPoint0 = Lanes::shiftedLeft(all, pointBit + 8);
+  const Word fromPoint1 = Lanes::shiftedLeft(all, Lanes::nonNegative(pointBit - 64));
+  const Word afterPoint1 = Lanes::shiftedLeft(all, Lanes::nonNegative(pointBit - 56));
+  const Word afterPoint2 = Lanes::shiftedLeft(all, Lanes::nonNegative(pointBit - 120));
+  const Word points = Word{} + 0x2E2E2E2E2E2E2E2Eull;
+  const Word fromOne[3] = {
+      (digits[0] & ~fromPoint0) | (moved[0] & afterPoint0) | (points & fromPoint0 & ~afterPoint0),
+      (digits[1] & ~fromPoint1) | (moved[1] & afterPoint1) | (points & fromPoint1 & ~afterPoint1),
+      (moved[2] & afterPoint2) | (points & ~afterPoint2)};
   Word text[3];
-  for (unsigned k = 0; k < 3; ++k) {
-    // The bits of word k from the point on, and after the point.
-    const Word fromPoint = Lanes::shiftedLeft(all, Lanes::select(pointBit > 64 * k, pointBit - 64 * k, Word{}));
-    const Word afterPoint =
-        Lanes::shiftedLeft(all, Lanes::select(pointBit + 8 > 64 * k, pointBit + 8 - 64 * k, Word{}));
-    const Word fromOne = (digits[k] & ~fromPoint) | (moved[k] & afterPoint) |
-                         (0x2E2E2E2E2E2E2E2Eull & fromPoint & ~afterPoint);
-    text[k] = Lanes::select(isBelowOne, belowOne[k], fromOne);
-  }
+  for (int k = 0; k < 3; ++k) text[k] = Lanes::select(isBelowOne, belowOne[k], fromOne[k]);
   // A sign moves the text one character on.
   const auto isNegative = negative != 0;
   words[0] = Lanes::select(isNegative, (text[0] << 8) | '-', text[0]);

@@ -16,6 +16,7 @@
 //   lookUp<kEntries>(table, index)
 //                               table[index] in every lane, from a table of
 //                               kEntries words
+//   nonNegative(x)              x, or 0 where x as a signed number is below 0
 //   shiftedLeft(x, count), shiftedRight(x, count)
 //                               x << count, x >> count; 0 from a count of 64
 //                               on
@@ -48,6 +49,7 @@ struct WordLanes<std::uint64_t> {
   static Word lookUp(const std::uint64_t* table, Word index) {
     return table[index];
   }
+  static Word nonNegative(Word x) { return select(static_cast<std::int64_t>(x) < 0, 0, x); }
   static Word shiftedLeft(Word x, Word count) { return select(count < 64, x << (count & 63), 0); }
   static Word shiftedRight(Word x, Word count) { return select(count < 64, x >> (count & 63), 0); }
   static void multiply(Word a, Word b, Word& high, Word& low) {

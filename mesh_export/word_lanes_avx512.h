@@ -68,6 +68,9 @@ struct WordLanes<Uint64Lanes8> {
       return result;
     }
   }
+  static Word nonNegative(Word x) {
+    return sameBits<Word>(_mm512_maskz_max_epi64(kAll, sameBits<__m512i>(x), _mm512_setzero_si512()));
+  }
   // The variable shifts give 0 from a count of 64 on.
   static Word shiftedLeft(Word x, Word count) {
     return sameBits<Word>(_mm512_maskz_sllv_epi64(kAll, sameBits<__m512i>(x), sameBits<__m512i>(count)));
