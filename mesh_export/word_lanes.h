@@ -21,7 +21,7 @@
 //                               x << count, x >> count; 0 from a count of 64
 //                               on
 //   multiply(a, b, high, low)   the 128-bit product a * b
-//   dividedBy10(x)              x / 10
+//   dividedBy10(x)              x / 10, for x < 2^57
 //   dividedBy10000(x)           x / 10^4, for x < 2^32
 //   dividedBy100000000(x)       x / 10^8
 //   dividedBy100000000Small(x)  x / 10^8, for x < 2^32

@@ -88,7 +88,13 @@ struct WordLanes<Uint64Lanes8> {
   // The quotients by constants are multiplications by their reciprocals,
   // rounded up, and shifts: exact for every x of the stated range, since the
   // reciprocals' excess times x stays below one unit of the shifted product.
-  static Word dividedBy10(Word x) { return highWord(x, 0xCCCCCCCCCCCCCCCDu) >> 3; }
+  // x / 10 from x = high 2^28 + low, 2^28 = 26843545 * 10 + 6: 26843545 high
+  // plus (6 high + low) / 10, whose dividend stays below 2^32 for x < 2^57.
+  static Word dividedBy10(Word x) {
+    const Word high = x >> 28, low = x & 0xFFFFFFF;
+    return productOfLowHalves(high, Word{} + 26843545u) + dividedBy10Small(6 * high + low);
+  }
+  static Word dividedBy10Small(Word x) { return productOfLowHalves(x, Word{} + 0xCCCCCCCDu) >> 35; }
   static Word dividedBy10000(Word x) { return productOfLowHalves(x, Word{} + 0xD1B71759u) >> 45; }
   static Word dividedBy100000000(Word x) { return highWord(x, 0xABCC77118461CEFDu) >> 26; }
   static Word dividedBy100000000Small(Word x) { return productOfLowHalves(x, Word{} + 0xABCC7712u) >> 58; }
