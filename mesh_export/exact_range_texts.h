@@ -90,17 +90,17 @@ MESHTEXT_ALWAYS_INLINE void exactRangeDigits(Word bits, Word& aligned, Word& row
   Lanes::multiply(c << 6, scale, high, low);
   const Word reachHigh = scale >> 59, reachLow = scale << 5;
   const Word upperLow = low + reachLow, lowerLow = low - reachLow;
-  const Word upperHigh = high + reachHigh + Lanes::oneIf(upperLow < low);
-  const Word lowerHigh = high - reachHigh - Lanes::oneIf(low < reachLow);
-  const Word digits = shortestCandidate<Word>(lowerHigh | Lanes::oneIf(lowerLow != 0), high | Lanes::oneIf(low != 0),
-                                              upperHigh | Lanes::oneIf(upperLow != 0), c & 1);
+  const Word upperHigh = Lanes::plusIf(upperLow < low, high + reachHigh, 1);
+  const Word lowerHigh = Lanes::minusIf(low < reachLow, high - reachHigh, 1);
+  const Word digits = shortestCandidate<Word>(Lanes::orIf(lowerLow != 0, lowerHigh, 1), Lanes::orIf(low != 0, high, 1),
+                                              Lanes::orIf(upperLow != 0, upperHigh, 1), c & 1);
 
   // The value in units of 10^k lies from 2^52 to 10 * 2^53, so the digits
   // number 16 or 17; as 17, their trailing zeros tell how many are
   // significant. The first digit stands for 10^(k + 15 + seventeen).
   const auto seventeen = digits >= 10000000000000000ull;
   aligned = Lanes::select(seventeen, digits, 10 * digits);
-  row = 15 + Lanes::oneIf(seventeen) - minusDecimalExponent(e) - kExactLeadingMin;
+  row = Lanes::plusIf(seventeen, 15 - minusDecimalExponent(e) - kExactLeadingMin, 1);
 }
 
 // The ShortestText words from the first part's row, the first digit and the
@@ -114,7 +114,7 @@ MESHTEXT_ALWAYS_INLINE void exactRangeText(Word bits, Word row, Word first, Word
   const auto secondHasDigits = secondBits != 0;
   const Word lastBits = Lanes::select(secondHasDigits, secondBits, nonzeroDigitBits(firstHalf));
   // The last nonzero digit's byte j has its top bit at 8j + 7; none is bit 0.
-  const Word count = 1 + 8 * Lanes::oneIf(secondHasDigits) + ((Lanes::highestBit(lastBits | 1) + 1) >> 3);
+  const Word count = Lanes::plusIf(secondHasDigits, 1 + ((Lanes::highestBit(lastBits | 1) + 1) >> 3), 8);
   constexpr int kRows = kExactLeadingMax - kExactLeadingMin + 1;
   const Word safeRow = Lanes::select(row < kRows, row, Word{});
   const Word negative = bits >> 63;

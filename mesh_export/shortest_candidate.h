@@ -41,8 +41,7 @@ Word shortestCandidate(Word lower, Word middle, Word upper, Word excluded) {
 
   // The tests combine with & and | rather than && and ||: jumps that go
   // either way at random cost more than evaluating every term.
-  const Word ten = tenBelow + 10 * Lanes::oneIf(tenAboveIn);
-  return Lanes::select(tenBelowIn | tenAboveIn, ten, s + Lanes::oneIf(takeNext));
+  return Lanes::select(tenBelowIn | tenAboveIn, Lanes::plusIf(tenAboveIn, tenBelow, 10), Lanes::plusIf(takeNext, s, 1));
 }
 
 }  // namespace meshtext

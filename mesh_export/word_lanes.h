@@ -12,7 +12,9 @@
 // or all-zero lanes for several. Masks combine with & and |.
 //
 //   select(mask, a, b)          a where mask holds, else b
-//   oneIf(mask)                 1 where mask holds, else 0
+//   plusIf(mask, x, y), minusIf(mask, x, y), orIf(mask, x, y)
+//                               x + y, x - y, x | y where mask holds, else x
+//                               (y one word, the same in every lane)
 //   lookUp<kEntries>(table, index)
 //                               table[index] in every lane, from a table of
 //                               kEntries words
@@ -44,7 +46,9 @@ struct WordLanes<std::uint64_t> {
   // Written as a mask: compilers turn a plain ?: into a jump as often as not,
   // and these go either way at random.
   static Word select(bool mask, Word a, Word b) { return b ^ ((a ^ b) & (Word{0} - mask)); }
-  static Word oneIf(bool mask) { return mask; }
+  static Word plusIf(bool mask, Word x, Word y) { return x + (y & (Word{0} - mask)); }
+  static Word minusIf(bool mask, Word x, Word y) { return x - (y & (Word{0} - mask)); }
+  static Word orIf(bool mask, Word x, Word y) { return x | (y & (Word{0} - mask)); }
   template <int kEntries>
   static Word lookUp(const std::uint64_t* table, Word index) {
     return table[index];

@@ -42,7 +42,10 @@ struct WordLanes<Uint64Lanes8> {
   using Mask = Int64Lanes8;
 
   static Word select(Mask mask, Word a, Word b) { return mask ? a : b; }
-  static Word oneIf(Mask mask) { return sameBits<Word>(-mask); }
+  // Each a single operation under the mask.
+  static Word plusIf(Mask mask, Word x, std::uint64_t y) { return mask ? x + y : x; }
+  static Word minusIf(Mask mask, Word x, std::uint64_t y) { return mask ? x - y : x; }
+  static Word orIf(Mask mask, Word x, std::uint64_t y) { return mask ? x | y : x; }
   // A table of up to 64 words is looked up in registers, by permutations of
   // pairs of its 16-word pieces and choices between them; a larger one word
   // by word. (A gather instruction takes longer than either on the
