@@ -16,7 +16,8 @@
 // set a value's ShortestText (shortest_double.h): the first digit of the
 // 17-digit number, the eight digits after it and the eight after those, as
 // numbers; then, from their texts (eightDigitWords), the layout
-// (shortest_layout.h) and the text words.
+// (shortest_layout.h) and the text words: exactRangeWholeText in place of
+// exactRangeText assembles plain texts whole.
 
 #include <cstdint>
 
@@ -121,11 +122,25 @@ MESHTEXT_ALWAYS_INLINE void exactRangeText(Word bits, Word row, Word first, Word
   layout = Lanes::template lookUp<kRows * (kPaddedDigits + 1)>(&kExactLayouts.entries[0][0],
                                                               safeRow * (kPaddedDigits + 1) + count) +
            ((first + '0') << 16) + ((0 - negative) & kNegativeLayout);
-  plainTextWords(first, firstHalf, secondHalf, safeRow, negative, words);
-  // The rare exponent forms keep the digits.
+  words[0] = firstHalf;
+  words[1] = secondHalf;
+  words[2] = Word{};
+}
+
+// The same, with the whole text of each plain one (plain_texts.h), which
+// pays where it is assembled several at a time: one at a time, the digits'
+// layout is cheaper (writeShortestText).
+template <typename Word>
+MESHTEXT_ALWAYS_INLINE void exactRangeWholeText(Word bits, Word row, Word first, Word firstHalf, Word secondHalf,
+                                                Word& layout, Word words[3]) {
+  using Lanes = WordLanes<Word>;
+  exactRangeText(bits, row, first, firstHalf, secondHalf, layout, words);
+  Word whole[3];
+  constexpr int kRows = kExactLeadingMax - kExactLeadingMin + 1;
+  plainTextWords(first, firstHalf, secondHalf, Lanes::select(row < kRows, row, Word{}), bits >> 63, whole);
   const auto plain = (layout & (std::uint64_t{0xFF} << 48)) == 0;
-  words[0] = Lanes::select(plain, words[0], firstHalf);
-  words[1] = Lanes::select(plain, words[1], secondHalf);
+  for (int k = 0; k < 3; ++k) words[k] = Lanes::select(plain, whole[k], words[k]);
+  layout = Lanes::orIf(plain, layout, static_cast<std::uint64_t>(Form::whole) << 48);
 }
 
 }  // namespace meshtext

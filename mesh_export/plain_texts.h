@@ -2,8 +2,9 @@
 #define MESHPROPS_MESH_EXPORT_PLAIN_TEXTS_H
 
 // The whole text of doubles whose shortest form is plain (shortest_layout.h),
-// from their digits, on every lane of a word type of word_lanes.h, so that
-// the last stage only copies it.
+// from their digits, on every lane of a lane type of word_lanes.h, so that
+// the last stage only copies it. (One value at a time, the digits' layout
+// in the last stage costs less.)
 //
 // plainTextWords(first, firstHalf, secondHalf, row, negative, words) takes
 // the first digit (0 to 9), the texts of the sixteen digit places after it

@@ -9,7 +9,6 @@
 #include "digit_texts.h"
 #include "exact_range_texts.h"
 #include "inlining.h"
-#include "plain_texts.h"
 #include "reciprocal_powers_of_ten.h"
 #include "shortest_candidate.h"
 #include "shortest_layout.h"
@@ -114,21 +113,16 @@ inline bool negativeOf(const ShortestText& text) { return layoutByte(text, 7) !=
 
 // `count` significant digits moved up to 17 places, so that the first is
 // never zero and the places after `count` hold zeros: the first goes into
-// the layout as a character, the sixteen after it into the words, as text
-// (exponent form), or with it into the whole text (plain form).
-ShortestText textOf(std::uint64_t digits, int count, int leading, std::uint64_t layout, bool negative) {
+// the layout as a character, the sixteen after it into the words as text.
+ShortestText textOf(std::uint64_t digits, int count, std::uint64_t layout, bool negative) {
   std::uint64_t first, firstEight, secondEight;
   splitDigits(digits * kPowersOfTen[kPaddedDigits - count], first, firstEight, secondEight);
   const std::uint64_t firstHalf = eightDigitText(static_cast<std::uint32_t>(firstEight));
   const std::uint64_t secondHalf = eightDigitText(static_cast<std::uint32_t>(secondEight));
   ShortestText text;
   text.layout = layout + ((first + '0') << 16) + (negative ? kNegativeLayout : 0);
-  if (layoutForm(layout) == Form::plain) {
-    plainTextWords<std::uint64_t>(first, firstHalf, secondHalf, leading - kExactLeadingMin, negative, text.words);
-  } else {
-    text.words[0] = firstHalf;
-    text.words[1] = secondHalf;
-  }
+  text.words[0] = firstHalf;
+  text.words[1] = secondHalf;
   return text;
 }
 
@@ -146,7 +140,7 @@ MESHTEXT_NEVER_INLINE ShortestText uncommonShortestText(std::uint64_t bits) {
   const int biasedExponent = static_cast<int>((bits >> 52) & 0x7FF);
   const bool negative = (bits >> 63) != 0;
   // Zero is the one-digit integer 0.
-  if ((biasedExponent == 0) & (fraction == 0)) return textOf(0, 1, 0, layoutOf(1, 0), negative);
+  if ((biasedExponent == 0) & (fraction == 0)) return textOf(0, 1, layoutOf(1, 0), negative);
   if (biasedExponent == 0x7FF) return libraryText(bits);
   const bool subnormal = biasedExponent == 0;
   const std::uint64_t c = fraction | (std::uint64_t{!subnormal} << 52);
@@ -168,7 +162,7 @@ MESHTEXT_NEVER_INLINE ShortestText uncommonShortestText(std::uint64_t bits) {
   // followed by zeros. (Below 2^53 no other integer lies within half a unit
   // in the last place, so the shortest digits and the zeros are the value.)
   if (layoutForm(layout) == Form::plain && leading >= 15) return libraryText(bits);
-  return textOf(digits, count, leading, layout, negative);
+  return textOf(digits, count, layout, negative);
 }
 
 // "e+08", "e-324": the sign always, two digits at least.
@@ -258,12 +252,12 @@ char* writeShortestTextOtherwise(char* out, const ShortestText& text) {
   // The sign goes in place and the pointer moves past it only if it is one.
   *out = '-';
   out += negativeOf(text);
-  // The layout serves every form (plain forms come whole from the first
-  // stage, but a layout of theirs would give the same text): "0.000000",
-  // overwritten from digitsAt by the digits, then a point at pointAt with
-  // the digits after it moved one place on. Below 1 the point falls past the
-  // end, as it does for an integer. The text is assembled from stores of
-  // words, never reading back what was just stored.
+  // One layout serves both forms: "0.000000", overwritten from digitsAt by
+  // the digits, then a point at pointAt with the digits after it moved one
+  // place on. Below 1 the point falls past the end, as it does for an
+  // integer; no jump depends on the form, except for the exponent. The text
+  // is assembled from stores of words, never reading back what was just
+  // stored.
   std::memcpy(out, "0.000000", 8);
   out[digitsAt] = first;
   store16(out + digitsAt + 1, digits);

@@ -16,12 +16,12 @@
 // The work comes in two stages over arrays, so that a loop over many values
 // keeps the processor busy rather than waiting on each value's long chain of
 // arithmetic, and so that several numbers are converted at once:
-//   shortestTextsOf(values, count, texts)   each value's text whole, when
-//                                           it is plain (nearly every
-//                                           coordinate's), else its digits;
-//                                           and its form and length
-//   writeShortestText(out, texts[i])        copies the text, or lays out
-//                                           the digits, and returns
+//   shortestTextsOf(values, count, texts)   each value's digits, form and
+//                                           length, or (in AVX-512) its
+//                                           whole text when it is plain,
+//                                           nearly every coordinate's
+//   writeShortestText(out, texts[i])        lays out the digits, or copies
+//                                           the text, and returns
 //                                           out + length, known in advance
 // writeShortestDouble runs the two for one value.
 //
@@ -52,9 +52,10 @@ constexpr int kShortestDoubleRoom = 48;
 
 // A double's shortest text between the stages: the layout of its text,
 // packed into one word (shortest_layout.h), and three words whose use
-// depends on its form: in plain form the whole text (sign included) in
-// memory order; in exponent form the text of the sixteen digit places after
-// the first digit; when left to the standard library, the bits in words[0].
+// depends on its form: when whole (plain form, from the AVX-512 path) the
+// whole text, sign included, in memory order; in plain and exponent form
+// the text of the sixteen digit places after the first digit; when left to
+// the standard library, the bits in words[0].
 struct ShortestText {
   std::uint64_t words[3] = {};
   std::uint64_t layout = 0;
@@ -66,11 +67,11 @@ inline char* writeShortestText(char* out, const ShortestText& text);
 
 char* writeShortestDouble(char* out, double value);
 
-// The second stage for the forms other than plain.
+// The second stage for the forms other than whole.
 char* writeShortestTextOtherwise(char* out, const ShortestText& text);
 
 inline char* writeShortestText(char* out, const ShortestText& text) {
-  if (layoutForm(text.layout) != Form::plain) return writeShortestTextOtherwise(out, text);
+  if (layoutForm(text.layout) != Form::whole) return writeShortestTextOtherwise(out, text);
   std::memcpy(out, text.words, sizeof text.words);
   return out + layoutLength(text.layout);
 }

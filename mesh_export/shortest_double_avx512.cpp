@@ -71,7 +71,7 @@ void shortestTextsOfAvx512(const double* values, std::size_t count, ShortestText
     for (std::size_t g = 0; g < n; ++g) {
       const Uint64Lanes8 bits = bitsOf(blockValues + 8 * g);
       Uint64Lanes8 layouts, words[3];
-      exactRangeText(bits, rows[g], firsts[g], firstHalves[g], secondHalves[g], layouts, words);
+      exactRangeWholeText(bits, rows[g], firsts[g], firstHalves[g], secondHalves[g], layouts, words);
       storeTexts(blockTexts + 8 * g, words, layouts);
       // The values outside the exact range, few in most meshes, one at a
       // time.

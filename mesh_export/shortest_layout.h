@@ -21,7 +21,8 @@ namespace meshtext {
 // The most significant digits a shortest text can have.
 constexpr int kPaddedDigits = 17;
 
-enum class Form : std::uint64_t { plain, scientific, library };
+// whole: plain form whose text the first stage assembled whole.
+enum class Form : std::uint64_t { plain, scientific, library, whole };
 
 constexpr std::uint64_t packLayout(int leading, int length, int digitsAt, int pointAt, Form form) {
   return (static_cast<std::uint64_t>(leading) & 0xFFFF) | static_cast<std::uint64_t>(length) << 24 |

@@ -18,10 +18,6 @@
 //   lookUp<kEntries>(table, index)
 //                               table[index] in every lane, from a table of
 //                               kEntries words
-//   nonNegative(x)              x, or 0 where x as a signed number is below 0
-//   shiftedLeft(x, count), shiftedRight(x, count)
-//                               x << count, x >> count; 0 from a count of 64
-//                               on
 //   multiply(a, b, high, low)   the 128-bit product a * b
 //   dividedBy10(x)              x / 10, for x < 2^57
 //   dividedBy10000(x)           x / 10^4, for x < 2^32
@@ -29,6 +25,14 @@
 //   dividedBy100000000Small(x)  x / 10^8, for x < 2^32
 //   highestBit(x)               the position of the highest set bit of x != 0
 //   lowestBit(x)                the position of the lowest set bit of x != 0
+//
+// and, for the lane types alone (plain_texts.h, which runs several values
+// at a time only):
+//
+//   nonNegative(x)              x, or 0 where x as a signed number is below 0
+//   shiftedLeft(x, count), shiftedRight(x, count)
+//                               x << count, x >> count; 0 from a count of 64
+//                               on
 
 #include <cstdint>
 
@@ -53,9 +57,6 @@ struct WordLanes<std::uint64_t> {
   static Word lookUp(const std::uint64_t* table, Word index) {
     return table[index];
   }
-  static Word nonNegative(Word x) { return select(static_cast<std::int64_t>(x) < 0, 0, x); }
-  static Word shiftedLeft(Word x, Word count) { return select(count < 64, x << (count & 63), 0); }
-  static Word shiftedRight(Word x, Word count) { return select(count < 64, x >> (count & 63), 0); }
   static void multiply(Word a, Word b, Word& high, Word& low) {
     const bitops::Uint128 product = bitops::Uint128{a} * b;
     high = static_cast<Word>(product >> 64);
