@@ -7,6 +7,7 @@ two measurements from the same run, since absolute times on a shared machine
 mean little.
 """
 import json
+import statistics
 import sys
 from pathlib import Path
 
@@ -24,6 +25,24 @@ def load_benchmarks(paths):
                 continue
             times[run["name"]] = run["real_time"] * unit[run["time_unit"]]
     return times
+
+
+def load_exporter_runs(path):
+    """The export benchmark's runs: median real time in seconds over the repetitions, and the
+    label (folder and filesystem) of each, by name; and the run's context."""
+    path = Path(path)
+    if not path.exists() or not path.read_text().strip():
+        return {}, {}, {}
+    data = json.loads(path.read_text())
+    unit = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+    repetitions, labels = {}, {}
+    for run in data["benchmarks"]:
+        if run.get("run_type", "iteration") != "iteration" or run.get("error_occurred"):
+            continue
+        name = run.get("run_name", run["name"])
+        repetitions.setdefault(name, []).append(run["real_time"] * unit[run["time_unit"]])
+        labels[name] = run.get("label", "")
+    return {name: statistics.median(values) for name, values in repetitions.items()}, labels, data.get("context", {})
 
 
 def speedup(times, fast, slow):
@@ -96,20 +115,54 @@ def main():
             rows.append((f"Jacobian {operation} against plain traffic of its bytes, V = 1e6 (no target)",
                          f"{value:.2f}x", None))
 
-    for module, writer, stream in (("export_wavefront", "BM_WriteOBJ", "BM_StreamOBJ17"),
-                                   ("export_geomfile", "BM_WriteOFF", "BM_StreamOFF17")):
-        ratio_target(f"{module} writer >= 10x the 17-digit stream writer, V = 1e6",
-                     f"{writer}/1000000", f"{stream}/1000000", 10.0)
-        raw = speedup(times, "BM_RawWrite/1000000", f"{writer}/1000000")
-        if raw is not None:
-            rows.append((f"{module} writer's time over a raw write of the OBJ file's bytes, V = 1e6 "
-                         "(no target)", f"{raw:.2f}x", None))
+    # The exporters at V = 1e6, F = 2e6 on the disk's filesystem and on a tmpfs, each ratio from
+    # the medians of the repetitions of one run; under a target that is missed, what the time
+    # went to: the conversion alone (into /dev/null) and a raw write of the same bytes.
+    export_times, export_labels, export_context = load_exporter_runs(bench_dir / "mesh_export_bench.json")
+    notes, reasons = [], []
+    for module, fmt in (("export_wavefront", "OBJ"), ("export_geomfile", "OFF")):
+        writer, stream, raw = f"BM_Write{fmt}", f"BM_Stream{fmt}17", f"BM_RawWrite{fmt}Bytes"
+        for place in ("disk", "tmpfs"):
+            def time(benchmark, where=place):
+                return export_times.get(f"{benchmark}/{where}/1000000")
+            targets = [(f"{module} writer >= 12x the 17-digit stream writer, V = 1e6, F = 2e6, {place}",
+                        stream, 12.0)]
+            if place == "disk":
+                targets.append((f"{module} writer >= 0.3x a raw write of the same bytes, V = 1e6, {place}",
+                                raw, 0.3))
+            else:
+                targets.append((f"{module} writer against a raw write of the same bytes, V = 1e6, {place} "
+                                "(no target)", raw, None))
+            for description, reference, at_least in targets:
+                if time(writer) is None or time(reference) is None:
+                    rows.append((description, "not measured", None))
+                    continue
+                value = time(reference) / time(writer)
+                holds = None if at_least is None else value >= at_least
+                rows.append((description, f"{value:.2f}x", holds))
+                conversion = time(writer, "null")
+                if holds is False and conversion is not None and time(raw) is not None:
+                    allowed = time(reference) / at_least
+                    reasons.append(f"{description}: missed. Of the {allowed * 1e3:.1f} ms it allows the writer "
+                                   f"({time(writer) * 1e3:.1f} ms), a raw write of the same bytes takes "
+                                   f"{time(raw) * 1e3:.1f} ms and the conversion alone (into /dev/null) "
+                                   f"{conversion * 1e3:.1f} ms.")
+    for place in ("disk", "tmpfs", "null"):
+        label = export_labels.get(f"BM_WriteOBJ/{place}/1000000")
+        if label:
+            notes.append(f"exporters' {place}: {label}")
 
+    if "vector width" in export_context:
+        print(f"vector width: {export_context['vector width']}")
+    for note in notes:
+        print(note)
     width = max(len(r[0]) for r in rows)
     print(f"{'target':<{width}}  {'measured':>16}  holds")
     for description, measured, holds in rows:
         verdict = "-" if holds is None else ("yes" if holds else "NO")
         print(f"{description:<{width}}  {measured:>16}  {verdict}")
+    for reason in reasons:
+        print(reason)
     return 0
 
 

@@ -12,8 +12,12 @@ results=build/release/bench-results
 rm -rf "$results" && mkdir -p "$results"
 for executable in build/release/bench/*_bench; do
   name=$(basename "$executable")
+  # The exporters' references take a second or more per iteration and move
+  # the most between runs: three repetitions, whose medians the summary takes.
+  repetitions=()
+  if [ "$name" = mesh_export_bench ]; then repetitions=(--benchmark_repetitions=3); fi
   "$executable" --benchmark_out="$results/$name.json" --benchmark_out_format=json \
-    --benchmark_min_time=0.2 "$@"
+    --benchmark_min_time=0.2 "${repetitions[@]}" "$@"
 done
 octave-cli --norc --no-history --no-window-system --eval \
   "addpath('build/release/octave'); addpath('bench'); octave_call_bench('$results/octave_call.txt'); exit(0)"
