@@ -116,8 +116,9 @@ def main():
                          f"{value:.2f}x", None))
 
     # The exporters at V = 1e6, F = 2e6 on the disk's filesystem and on a tmpfs, each ratio from
-    # the medians of the repetitions of one run; under a target that is missed, what the time
-    # went to: the conversion alone (into /dev/null) and a raw write of the same bytes.
+    # the medians of the repetitions of one run (tools/bench.sh interleaves them); under a target
+    # that is missed, what the time went to: the conversion alone (into /dev/null) and a raw
+    # write of the same bytes.
     export_times, export_labels, export_context = load_exporter_runs(bench_dir / "mesh_export_bench.json")
     notes, reasons = [], []
     for module, fmt in (("export_wavefront", "OBJ"), ("export_geomfile", "OFF")):
