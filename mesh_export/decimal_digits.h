@@ -89,12 +89,13 @@ Word eightDigitWords(Word value) {
   // lanes of 16 bits with 2 -> 8 bytes with 1. Division by 100 and by 10 is a
   // multiplication and a shift that is exact for the lanes' ranges (below
   // 10000 and below 100), and no lane's product spills into the next.
-  const Word highFour = WordLanes<Word>::dividedBy10000(value);
-  const Word fours = highFour | ((value - highFour * 10000) << 32);
-  const Word hundreds = ((fours * 10486) >> 20) & 0x0000007F0000007Full;
-  const Word twos = hundreds | ((fours - hundreds * 100) << 16);
-  const Word tens = ((twos * 103) >> 10) & 0x000F000F000F000Full;
-  const Word ones = tens | ((twos - tens * 10) << 8);
+  using Lanes = WordLanes<Word>;
+  const Word highFour = Lanes::dividedBy10000(value);
+  const Word fours = highFour | ((value - Lanes::times(highFour, 10000)) << 32);
+  const Word hundreds = (Lanes::times(fours, 10486) >> 20) & 0x0000007F0000007Full;
+  const Word twos = hundreds | ((fours - Lanes::times(hundreds, 100)) << 16);
+  const Word tens = (Lanes::times(twos, 103) >> 10) & 0x000F000F000F000Full;
+  const Word ones = tens | ((twos - Lanes::times(tens, 10)) << 8);
   return ones + 0x3030303030303030ull;
 }
 

@@ -100,7 +100,7 @@ MESHTEXT_ALWAYS_INLINE void exactRangeDigits(Word bits, Word& aligned, Word& row
   // number 16 or 17; as 17, their trailing zeros tell how many are
   // significant. The first digit stands for 10^(k + 15 + seventeen).
   const auto seventeen = digits >= 10000000000000000ull;
-  aligned = Lanes::select(seventeen, digits, 10 * digits);
+  aligned = Lanes::select(seventeen, digits, Lanes::times(digits, 10));
   row = Lanes::plusIf(seventeen, 15 - minusDecimalExponent(e) - kExactLeadingMin, 1);
 }
 

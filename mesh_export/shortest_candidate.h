@@ -27,7 +27,7 @@ Word shortestCandidate(Word lower, Word middle, Word upper, Word excluded) {
 
   // The multiples of ten on either side of value; at most one lies in R.
   const Word s = middle >> 2;
-  const Word tenBelow = 10 * Lanes::dividedBy10(s);
+  const Word tenBelow = Lanes::times(Lanes::dividedBy10(s), 10);
   const auto tenBelowIn = lower + excluded <= 4 * tenBelow;
   const auto tenAboveIn = 4 * tenBelow + 40 + excluded <= upper;
 

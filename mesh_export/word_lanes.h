@@ -15,6 +15,9 @@
 //   plusIf(mask, x, y), minusIf(mask, x, y), orIf(mask, x, y)
 //                               x + y, x - y, x | y where mask holds, else x
 //                               (y one word, the same in every lane)
+//   times(x, k)                 x * k (k one word): a multiplication even where
+//                               k is small, which compilers would otherwise
+//                               spend two or three shifts and additions on
 //   lookUp<kEntries>(table, index)
 //                               table[index] in every lane, from a table of
 //                               kEntries words
@@ -53,6 +56,7 @@ struct WordLanes<std::uint64_t> {
   static Word plusIf(bool mask, Word x, Word y) { return x + (y & (Word{0} - mask)); }
   static Word minusIf(bool mask, Word x, Word y) { return x - (y & (Word{0} - mask)); }
   static Word orIf(bool mask, Word x, Word y) { return x | (y & (Word{0} - mask)); }
+  static Word times(Word x, std::uint64_t k) { return x * k; }
   template <int kEntries>
   static Word lookUp(const std::uint64_t* table, Word index) {
     return table[index];

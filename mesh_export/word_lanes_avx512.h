@@ -46,6 +46,11 @@ struct WordLanes<Uint64Lanes8> {
   static Word plusIf(Mask mask, Word x, std::uint64_t y) { return mask ? x + y : x; }
   static Word minusIf(Mask mask, Word x, std::uint64_t y) { return mask ? x - y : x; }
   static Word orIf(Mask mask, Word x, std::uint64_t y) { return mask ? x | y : x; }
+  // One vpmullq, which the AMD processors with AVX-512 run at the rate of a
+  // shift (on Intel's it takes three operations).
+  static Word times(Word x, std::uint64_t k) {
+    return sameBits<Word>(_mm512_maskz_mullo_epi64(kAll, sameBits<__m512i>(x), _mm512_set1_epi64(static_cast<long long>(k))));
+  }
   // A table of up to 64 words is looked up in registers, by permutations of
   // pairs of its 16-word pieces and choices between them; a larger one word
   // by word. (A gather instruction takes longer than either on the
