@@ -120,7 +120,7 @@ MESHTEXT_ALWAYS_INLINE void exactRangeText(Word bits, Word row, Word first, Word
   const Word safeRow = Lanes::select(row < kRows, row, Word{});
   const Word negative = bits >> 63;
   layout = Lanes::template lookUp<kRows * (kPaddedDigits + 1)>(&kExactLayouts.entries[0][0],
-                                                              safeRow * (kPaddedDigits + 1) + count) +
+                                                              Lanes::times(safeRow, kPaddedDigits + 1) + count) +
            ((first + '0') << 16) + ((0 - negative) & kNegativeLayout);
   words[0] = firstHalf;
   words[1] = secondHalf;

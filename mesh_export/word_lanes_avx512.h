@@ -100,7 +100,7 @@ struct WordLanes<Uint64Lanes8> {
   // plus (6 high + low) / 10, whose dividend stays below 2^32 for x < 2^57.
   static Word dividedBy10(Word x) {
     const Word high = x >> 28, low = x & 0xFFFFFFF;
-    return productOfLowHalves(high, Word{} + 26843545u) + dividedBy10Small(6 * high + low);
+    return productOfLowHalves(high, Word{} + 26843545u) + dividedBy10Small(times(high, 6) + low);
   }
   static Word dividedBy10Small(Word x) { return productOfLowHalves(x, Word{} + 0xCCCCCCCDu) >> 35; }
   static Word dividedBy10000(Word x) { return productOfLowHalves(x, Word{} + 0xD1B71759u) >> 45; }
