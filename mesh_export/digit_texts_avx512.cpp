@@ -34,7 +34,8 @@ void spacedDigitTextsOfAvx512(const std::uint32_t* values, std::size_t count, st
     Uint64Lanes8 spaced, length;
     spacedWithoutLeadingZeros(eightDigitWords(wordsOf(values + i) + offset), spaced, length);
     _mm512_storeu_si512(texts + i, sameBits<__m512i>(spaced));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(lengths + i), _mm512_maskz_cvtepi64_epi8(0xFF, sameBits<__m512i>(length)));
+    const __m128i lengthBytes = _mm512_maskz_cvtepi64_epi8(0xFF, sameBits<__m512i>(length));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(lengths + i), lengthBytes);
   }
 }
 

@@ -27,8 +27,10 @@ void storeTexts(ShortestText* texts, const Uint64Lanes8 words[3], Uint64Lanes8 l
   const __m512i third = sameBits<__m512i>(words[2]), layout = sameBits<__m512i>(layouts);
   // Per 128-bit piece p: words 0 and 1 (or 2 and the layout) of texts 2p
   // (evenPairs) and 2p + 1 (oddPairs).
-  const __m512i evenPairs01 = _mm512_maskz_unpacklo_epi64(0xFF, first, second), oddPairs01 = _mm512_maskz_unpackhi_epi64(0xFF, first, second);
-  const __m512i evenPairs23 = _mm512_maskz_unpacklo_epi64(0xFF, third, layout), oddPairs23 = _mm512_maskz_unpackhi_epi64(0xFF, third, layout);
+  const __m512i evenPairs01 = _mm512_maskz_unpacklo_epi64(0xFF, first, second);
+  const __m512i oddPairs01 = _mm512_maskz_unpackhi_epi64(0xFF, first, second);
+  const __m512i evenPairs23 = _mm512_maskz_unpacklo_epi64(0xFF, third, layout);
+  const __m512i oddPairs23 = _mm512_maskz_unpackhi_epi64(0xFF, third, layout);
   // The four 128-bit halves of two texts each: texts 0 and 2, 1 and 3, 4 and
   // 6, 5 and 7, as (first half, first half, second half, second half).
   const __m512i texts02 = _mm512_maskz_shuffle_i64x2(0xFF, evenPairs01, evenPairs23, 0x44);

@@ -46,10 +46,11 @@ struct WordLanes<Uint64Lanes8> {
   static Word plusIf(Mask mask, Word x, std::uint64_t y) { return mask ? x + y : x; }
   static Word minusIf(Mask mask, Word x, std::uint64_t y) { return mask ? x - y : x; }
   static Word orIf(Mask mask, Word x, std::uint64_t y) { return mask ? x | y : x; }
-  // One vpmullq, which the AMD processors with AVX-512 run at the rate of a
-  // shift (on Intel's it takes three operations).
+  // One vpmullq, which the processor at hand (AMD Zen 5) runs at the rate of
+  // a shift (Intel's processors take three operations for it).
   static Word times(Word x, std::uint64_t k) {
-    return sameBits<Word>(_mm512_maskz_mullo_epi64(kAll, sameBits<__m512i>(x), _mm512_set1_epi64(static_cast<long long>(k))));
+    const __m512i factor = _mm512_set1_epi64(static_cast<long long>(k));
+    return sameBits<Word>(_mm512_maskz_mullo_epi64(kAll, sameBits<__m512i>(x), factor));
   }
   // A table of up to 64 words is looked up in registers, by permutations of
   // pairs of its 16-word pieces and choices between them; a larger one word
@@ -93,15 +94,16 @@ struct WordLanes<Uint64Lanes8> {
     high = highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32);
     low = (middle << 32) | (lowLow & 0xFFFFFFFFu);
   }
-  // The quotients by constants are multiplications by their reciprocals,
-  // rounded up, and shifts: exact for every x of the stated range, since the
-  // reciprocals' excess times x stays below one unit of the shifted product.
   // x / 10 from x = high 2^28 + low, 2^28 = 26843545 * 10 + 6: 26843545 high
   // plus (6 high + low) / 10, whose dividend stays below 2^32 for x < 2^57.
   static Word dividedBy10(Word x) {
     const Word high = x >> 28, low = x & 0xFFFFFFF;
     return productOfLowHalves(high, Word{} + 26843545u) + dividedBy10Small(times(high, 6) + low);
   }
+  // The other quotients by constants are multiplications by their
+  // reciprocals, rounded up, and shifts: exact for every x of the stated
+  // range (x < 2^32 for dividedBy10Small), since the reciprocals' excess
+  // times x stays below one unit of the shifted product.
   static Word dividedBy10Small(Word x) { return productOfLowHalves(x, Word{} + 0xCCCCCCCDu) >> 35; }
   static Word dividedBy10000(Word x) { return productOfLowHalves(x, Word{} + 0xD1B71759u) >> 45; }
   static Word dividedBy100000000(Word x) { return highWord(x, 0xABCC77118461CEFDu) >> 26; }
