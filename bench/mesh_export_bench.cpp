@@ -1,17 +1,27 @@
 // The OBJ and OFF writers beside the two references they are measured
 // against: a stream writer of the same content at 17 significant digits, and
-// a raw write of as many bytes as the OBJ file holds. All four write into one
-// scratch folder on the filesystem of the temporary directory, and each
-// iteration creates its file afresh. Reported in bytes and vertices per
-// second; the argument is the vertex count, with twice as many triangles.
+// a raw write of as many bytes as the writer's file holds. Each runs on two
+// filesystems, in a scratch folder of each: the disk's, that of the
+// temporary directory ("disk"), and a tmpfs, /dev/shm where the machine has
+// one ("tmpfs"); every run is labelled with its folder and filesystem type.
+// Each iteration creates its file afresh. The writers also write to
+// /dev/null, which costs no file at all: their conversion alone. Reported in
+// bytes and vertices per second; the argument is the vertex count, with twice
+// as many triangles. The run's context names the widest vector paths the
+// writers take on this processor ("vector width").
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/vfs.h>
+#endif
 
 #include <Eigen/Core>
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -19,24 +29,85 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "bench_meshes.h"
+#include "decimal_digits.h"
+#include "digit_texts.h"
 #include "mesh_writer.h"
-#include "scratch_files.h"
+#include "shortest_double.h"
 
 namespace {
+
+enum class Place { disk, tmpfs, nowhere };
+
+// A fresh folder inside `parent`, removed with its contents at exit.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const std::filesystem::path& parent) {
+    std::string pattern = (parent / "meshprops-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create " + pattern);
+    root_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  std::string path(const std::string& name) const { return (root_ / name).string(); }
+  std::string root() const { return root_.string(); }
+
+ private:
+  std::filesystem::path root_;
+};
+
+// The filesystem type of a folder, by the kernel's magic number.
+std::string filesystemOf(const std::string& folder) {
+#if defined(__linux__)
+  struct statfs info;
+  if (statfs(folder.c_str(), &info) != 0) return "unknown filesystem";
+  const struct {
+    unsigned long magic;
+    const char* name;
+  } known[] = {{0xEF53, "ext2/3/4"}, {0x01021994, "tmpfs"}, {0x58465342, "xfs"}, {0x9123683E, "btrfs"},
+               {0x6969, "nfs"},      {0x794C7630, "overlayfs"}, {0x2FC12FC1, "zfs"}};
+  for (const auto& k : known)
+    if (static_cast<unsigned long>(info.f_type) == k.magic) return k.name;
+  char text[32];
+  std::snprintf(text, sizeof text, "filesystem 0x%lx", static_cast<unsigned long>(info.f_type));
+  return text;
+#else
+  (void)folder;
+  return "unknown filesystem";
+#endif
+}
+
+// The scratch folder of a place, made on first use; none for a tmpfs where
+// the machine has no /dev/shm.
+const ScratchFolder* folderOf(Place place) {
+  static ScratchFolder disk(std::filesystem::temp_directory_path());
+  static std::unique_ptr<ScratchFolder> tmpfs =
+      std::filesystem::is_directory("/dev/shm") ? std::make_unique<ScratchFolder>("/dev/shm") : nullptr;
+  return place == Place::disk ? &disk : tmpfs.get();
+}
 
 struct ExportMesh {
   Eigen::MatrixXd V;
   Eigen::MatrixXi F;
-  std::int64_t objBytes = 0;  // size of the file writeOBJ makes of it
+  std::int64_t objBytes = 0, offBytes = 0;  // sizes of the files the writers make of it
 };
 
-// A scratch folder for the whole run, removed at exit.
-const ScratchDirectory& scratch() {
-  static ScratchDirectory folder;
-  return folder;
+std::int64_t writtenBytes(const char* name, bool (*write)(const std::string&, const Eigen::MatrixXd&,
+                                                          const Eigen::MatrixXi&),
+                          const ExportMesh& mesh) {
+  const std::string probe = folderOf(Place::disk)->path(name);
+  if (!write(probe, mesh.V, mesh.F)) throw std::runtime_error("cannot write " + probe);
+  const auto bytes = static_cast<std::int64_t>(std::filesystem::file_size(probe));
+  std::filesystem::remove(probe);
+  return bytes;
 }
 
 // A torus of `vertexCount` vertices (to within a few hundred) and twice as
@@ -55,45 +126,57 @@ const ExportMesh& meshFor(std::int64_t vertexCount) {
       for (int c = 0; c < 3; ++c) entry->V(i, c) = torus.vertices[i][c];
     for (Eigen::Index i = 0; i < faces; ++i)
       for (int c = 0; c < 3; ++c) entry->F(i, c) = torus.faces[i][c];
-    const std::string probe = scratch().path("size-probe.obj");
-    if (!meshtext::writeOBJ(probe, entry->V, entry->F)) throw std::runtime_error("cannot write " + probe);
-    entry->objBytes = static_cast<std::int64_t>(std::filesystem::file_size(probe));
-    std::filesystem::remove(probe);
+    entry->objBytes = writtenBytes("size-probe.obj", meshtext::writeOBJ, *entry);
+    entry->offBytes = writtenBytes("size-probe.off", meshtext::writeOFF, *entry);
   }
   return *entry;
 }
 
-// Runs `write(path, mesh)` once per iteration; the file it leaves is removed
-// outside the timed region, so that every iteration creates a new file.
+// Runs `write(path, mesh)` once per iteration in the place's folder, and
+// counts `bytes` per iteration; the file it leaves is removed outside the
+// timed region, so that every iteration creates a new file. Nowhere is
+// /dev/null.
 template <typename Write>
-void runWriter(benchmark::State& state, const char* fileName, Write write) {
+void runWriter(benchmark::State& state, Place place, const char* fileName, std::int64_t ExportMesh::*bytes,
+               Write write) {
   const ExportMesh& mesh = meshFor(state.range(0));
-  const std::string path = scratch().path(fileName);
-  std::int64_t bytes = 0;
+  std::string path = "/dev/null";
+  if (place != Place::nowhere) {
+    const ScratchFolder* folder = folderOf(place);
+    if (folder == nullptr) {
+      state.SkipWithError("this machine has no tmpfs folder /dev/shm");
+      return;
+    }
+    path = folder->path(fileName);
+    state.SetLabel(folder->root() + " (" + filesystemOf(folder->root()) + ")");
+  } else {
+    state.SetLabel("/dev/null");
+  }
   for (auto _ : state) {
     if (!write(path, mesh)) {
       state.SkipWithError("the write failed");
       break;
     }
-    state.PauseTiming();
-    bytes = static_cast<std::int64_t>(std::filesystem::file_size(path));
-    std::filesystem::remove(path);
-    state.ResumeTiming();
+    if (place != Place::nowhere) {
+      state.PauseTiming();
+      std::filesystem::remove(path);
+      state.ResumeTiming();
+    }
   }
-  state.SetBytesProcessed(state.iterations() * bytes);
+  state.SetBytesProcessed(state.iterations() * (mesh.*bytes));
   state.SetItemsProcessed(state.iterations() * mesh.V.rows());
   state.counters["vertices"] = static_cast<double>(mesh.V.rows());
   state.counters["faces"] = static_cast<double>(mesh.F.rows());
 }
 
-void BM_WriteOBJ(benchmark::State& state) {
-  runWriter(state, "writer.obj", [](const std::string& path, const ExportMesh& mesh) {
+void BM_WriteOBJ(benchmark::State& state, Place place) {
+  runWriter(state, place, "writer.obj", &ExportMesh::objBytes, [](const std::string& path, const ExportMesh& mesh) {
     return meshtext::writeOBJ(path, mesh.V, mesh.F);
   });
 }
 
-void BM_WriteOFF(benchmark::State& state) {
-  runWriter(state, "writer.off", [](const std::string& path, const ExportMesh& mesh) {
+void BM_WriteOFF(benchmark::State& state, Place place) {
+  runWriter(state, place, "writer.off", &ExportMesh::offBytes, [](const std::string& path, const ExportMesh& mesh) {
     return meshtext::writeOFF(path, mesh.V, mesh.F);
   });
 }
@@ -105,8 +188,8 @@ void streamVertices(std::ofstream& out, const Eigen::MatrixXd& V, const char* li
     out << lineStart << V(i, 0) << ' ' << V(i, 1) << ' ' << V(i, 2) << '\n';
 }
 
-void BM_StreamOBJ17(benchmark::State& state) {
-  runWriter(state, "stream.obj", [](const std::string& path, const ExportMesh& mesh) {
+void BM_StreamOBJ17(benchmark::State& state, Place place) {
+  runWriter(state, place, "stream.obj", &ExportMesh::objBytes, [](const std::string& path, const ExportMesh& mesh) {
     std::ofstream out(path, std::ios::binary);
     out << std::setprecision(17);
     streamVertices(out, mesh.V, "v ");
@@ -118,8 +201,8 @@ void BM_StreamOBJ17(benchmark::State& state) {
   });
 }
 
-void BM_StreamOFF17(benchmark::State& state) {
-  runWriter(state, "stream.off", [](const std::string& path, const ExportMesh& mesh) {
+void BM_StreamOFF17(benchmark::State& state, Place place) {
+  runWriter(state, place, "stream.off", &ExportMesh::offBytes, [](const std::string& path, const ExportMesh& mesh) {
     std::ofstream out(path, std::ios::binary);
     out << std::setprecision(17);
     const Eigen::MatrixXi& F = mesh.F;
@@ -132,15 +215,15 @@ void BM_StreamOFF17(benchmark::State& state) {
   });
 }
 
-// The filesystem's ceiling: the OBJ file's byte count written with write(2)
-// in 1 MiB pieces, with no formatting at all.
-void BM_RawWrite(benchmark::State& state) {
+// The filesystem's ceiling: the writer's byte count written with write(2) in
+// 1 MiB pieces, as the writer writes them, with no formatting at all.
+void rawWrite(benchmark::State& state, Place place, const char* fileName, std::int64_t ExportMesh::*bytes) {
   const std::vector<char> piece(std::size_t{1} << 20, 'x');
-  runWriter(state, "raw.bin", [&piece](const std::string& path, const ExportMesh& mesh) {
+  runWriter(state, place, fileName, bytes, [&piece, bytes](const std::string& path, const ExportMesh& mesh) {
     const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (file < 0) return false;
     bool ok = true;
-    for (std::int64_t left = mesh.objBytes; left > 0 && ok;) {
+    for (std::int64_t left = mesh.*bytes; left > 0 && ok;) {
       const auto size = static_cast<std::size_t>(std::min<std::int64_t>(left, piece.size()));
       const ssize_t written = ::write(file, piece.data(), size);
       ok = written > 0;
@@ -150,15 +233,55 @@ void BM_RawWrite(benchmark::State& state) {
   });
 }
 
+void BM_RawWriteOBJBytes(benchmark::State& state, Place place) {
+  rawWrite(state, place, "raw.obj", &ExportMesh::objBytes);
+}
+void BM_RawWriteOFFBytes(benchmark::State& state, Place place) {
+  rawWrite(state, place, "raw.off", &ExportMesh::offBytes);
+}
+
 void vertexCounts(benchmark::internal::Benchmark* b) {
   for (std::int64_t vertices : {10000, 1000000}) b->Arg(vertices);
   b->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(BM_WriteOBJ)->Apply(vertexCounts);
-BENCHMARK(BM_WriteOFF)->Apply(vertexCounts);
-BENCHMARK(BM_StreamOBJ17)->Apply(vertexCounts);
-BENCHMARK(BM_StreamOFF17)->Apply(vertexCounts);
-BENCHMARK(BM_RawWrite)->Apply(vertexCounts);
+#define MESHPROPS_ON_BOTH_FILESYSTEMS(function)                         \
+  BENCHMARK_CAPTURE(function, disk, Place::disk)->Apply(vertexCounts); \
+  BENCHMARK_CAPTURE(function, tmpfs, Place::tmpfs)->Apply(vertexCounts)
+
+MESHPROPS_ON_BOTH_FILESYSTEMS(BM_WriteOBJ);
+MESHPROPS_ON_BOTH_FILESYSTEMS(BM_WriteOFF);
+MESHPROPS_ON_BOTH_FILESYSTEMS(BM_StreamOBJ17);
+MESHPROPS_ON_BOTH_FILESYSTEMS(BM_StreamOFF17);
+MESHPROPS_ON_BOTH_FILESYSTEMS(BM_RawWriteOBJBytes);
+MESHPROPS_ON_BOTH_FILESYSTEMS(BM_RawWriteOFFBytes);
+BENCHMARK_CAPTURE(BM_WriteOBJ, null, Place::nowhere)->Apply(vertexCounts);
+BENCHMARK_CAPTURE(BM_WriteOFF, null, Place::nowhere)->Apply(vertexCounts);
+
+// The widest vector the writers' conversions use on this processor, and
+// their paths.
+std::string vectorWidth() {
+  const meshtext::ShortestTextsPath& shortest = cpu::fastestOf(meshtext::kShortestTextsPaths);
+  const meshtext::DigitTextsPath& digits = cpu::fastestOf(meshtext::kDigitTextsPaths);
+  const char* width = "64 bits";
+  if (shortest.needs == cpu::Extension::avx512 || digits.needs == cpu::Extension::avx512)
+    width = "512 bits";
+  else if (digits.needs == cpu::Extension::avx2)
+    width = "256 bits";
+#if defined(MESHPROPS_SSE2_DIGITS)
+  else
+    width = "128 bits";
+#endif
+  return std::string(width) + " (shortest texts: " + shortest.name + "; digit texts: " + digits.name + ")";
+}
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::AddCustomContext("vector width", vectorWidth());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -8,6 +8,7 @@ mean little. Targets that depend on the processor's vector width say which
 width they hold for; the width comes from the benchmarks' own context.
 """
 import json
+import statistics
 import sys
 from pathlib import Path
 
@@ -32,6 +33,24 @@ def load_benchmarks(paths):
 
 def read_json(path):
     return json.loads(path.read_text()) if path.exists() else None
+
+
+def load_exporter_runs(path):
+    """The export benchmark's runs: median real time in seconds over the repetitions, and the
+    label (folder and filesystem) of each, by name; and the run's context."""
+    path = Path(path)
+    if not path.exists() or not path.read_text().strip():
+        return {}, {}, {}
+    data = json.loads(path.read_text())
+    unit = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+    repetitions, labels = {}, {}
+    for run in data["benchmarks"]:
+        if run.get("run_type", "iteration") != "iteration" or run.get("error_occurred"):
+            continue
+        name = run.get("run_name", run["name"])
+        repetitions.setdefault(name, []).append(run["real_time"] * unit[run["time_unit"]])
+        labels[name] = run.get("label", "")
+    return {name: statistics.median(values) for name, values in repetitions.items()}, labels, data.get("context", {})
 
 
 def main():
@@ -119,13 +138,43 @@ def main():
                    jacobian_before["jacobian_call_seconds"][k] / jacobian_now["jacobian_call_seconds"][k],
                    lambda v: v >= 1.5)
 
-    # The exporters
-    for module, writer, stream in (("export_wavefront", "BM_WriteOBJ", "BM_StreamOBJ17"),
-                                   ("export_geomfile", "BM_WriteOFF", "BM_StreamOFF17")):
-        target(f"{module} writer >= 10x the 17-digit stream writer, V = 1e6",
-               ratio(f"{stream}/1000000", f"{writer}/1000000"), lambda v: v >= 10.0)
-        information(f"{module} writer's time over a raw write of the OBJ file's bytes, V = 1e6",
-                    ratio(f"{writer}/1000000", "BM_RawWrite/1000000"))
+    # The exporters at V = 1e6, F = 2e6 on the disk's filesystem and on a tmpfs, each ratio from
+    # the medians of the repetitions of one run (tools/bench.sh interleaves them); under a target
+    # that is missed, what the time went to: the conversion alone (into /dev/null) and a raw
+    # write of the same bytes.
+    export_times, export_labels, export_context = load_exporter_runs(bench_dir / "mesh_export_bench.json")
+    notes, reasons = [], []
+    for module, fmt in (("export_wavefront", "OBJ"), ("export_geomfile", "OFF")):
+        writer, stream, raw = f"BM_Write{fmt}", f"BM_Stream{fmt}17", f"BM_RawWrite{fmt}Bytes"
+        for place in ("disk", "tmpfs"):
+            def time(benchmark, where=place):
+                return export_times.get(f"{benchmark}/{where}/1000000")
+            targets = [(f"{module} writer >= 12x the 17-digit stream writer, V = 1e6, F = 2e6, {place}",
+                        stream, 12.0)]
+            if place == "disk":
+                targets.append((f"{module} writer >= 0.3x a raw write of the same bytes, V = 1e6, {place}",
+                                raw, 0.3))
+            else:
+                targets.append((f"{module} writer against a raw write of the same bytes, V = 1e6, {place} "
+                                "(no target)", raw, None))
+            for description, reference, at_least in targets:
+                if time(writer) is None or time(reference) is None:
+                    rows.append((description, "not measured", None))
+                    continue
+                value = time(reference) / time(writer)
+                holds = None if at_least is None else value >= at_least
+                rows.append((description, f"{value:.2f}x", holds))
+                conversion = time(writer, "null")
+                if holds is False and conversion is not None and time(raw) is not None:
+                    allowed = time(reference) / at_least
+                    reasons.append(f"{description}: missed. Of the {allowed * 1e3:.1f} ms it allows the writer "
+                                   f"({time(writer) * 1e3:.1f} ms), a raw write of the same bytes takes "
+                                   f"{time(raw) * 1e3:.1f} ms and the conversion alone (into /dev/null) "
+                                   f"{conversion * 1e3:.1f} ms.")
+    for place in ("disk", "tmpfs", "null"):
+        label = export_labels.get(f"BM_WriteOBJ/{place}/1000000")
+        if label:
+            notes.append(f"exporters' {place}: {label}")
 
     # The readers
     for module, reader, stream, writer in (("import_wavefront", "BM_ReadOBJ", "BM_StreamReadOBJ", "BM_WriteBesideReadOBJ"),
@@ -144,11 +193,15 @@ def main():
                         "matrices' first touch)", octave_import[f"{exporter}_seconds"] / call)
 
     print(f"vector width: {width}")
+    for note in notes:
+        print(note)
     width_column = max(len(r[0]) for r in rows)
     print(f"{'target':<{width_column}}  {'measured':>16}  holds")
     for description, measured, holds in rows:
         verdict = "-" if holds is None else ("yes" if holds else "NO")
         print(f"{description:<{width_column}}  {measured:>16}  {verdict}")
+    for reason in reasons:
+        print(reason)
     return 0
 
 

@@ -8,7 +8,16 @@
 // eightDigitText(value)      the eight digits of value < 10^8, zeros first,
 //                            as ASCII in one word whose first byte in memory
 //                            is the first digit
-// eightDigitTexts(a, b)      the same for two values < 10^8 at once: a's in
+// eightDigitWords(values)    eightDigitText of every lane of a word type of
+//                            word_lanes.h
+// withoutLeadingZeros(text, digits, length)
+//                            the digits of an eight-digit text from the
+//                            first that is not zero (the last when all are),
+//                            from the word's first byte on, and their count
+// spacedWithoutLeadingZeros(text, spaced, length)
+//                            the same after a space, for values < 10^7
+// eightDigitTexts(a, b)      the same as eightDigitText for two values
+//                            < 10^8 at once: a's in
 //                            the low word, b's in the high one
 // writeDecimal(out, value)   the digits of value, no leading zeros; returns
 //                            the end of them. Stores whole words: out needs
@@ -23,6 +32,7 @@
 #include <cstring>
 
 #include "integer_bits.h"
+#include "word_lanes.h"
 
 #if defined(__SSE2__) && !defined(MESHPROPS_PORTABLE)
 #define MESHPROPS_SSE2_DIGITS 1
@@ -69,19 +79,54 @@ inline int decimalDigitCount(std::uint64_t value) {
   return estimate + (nonzero >= kPowersOfTen[estimate] ? 1 : 0);
 }
 
-inline std::uint64_t eightDigitText(std::uint32_t value) {
+// The rounds of eightDigitText on every lane of a word type of word_lanes.h,
+// each lane holding a value below 10^8.
+template <typename Word>
+Word eightDigitWords(Word value) {
   // Three rounds split every lane of the word in two, the quotient into the
   // lane's lower half (its digits come first in memory) and the remainder
   // into the upper: 8 digits -> 2 lanes of 32 bits with 4 digits each -> 4
   // lanes of 16 bits with 2 -> 8 bytes with 1. Division by 100 and by 10 is a
   // multiplication and a shift that is exact for the lanes' ranges (below
   // 10000 and below 100), and no lane's product spills into the next.
-  const std::uint64_t fours = (value / 10000) | (std::uint64_t{value % 10000} << 32);
-  const std::uint64_t hundreds = ((fours * 10486) >> 20) & 0x0000007F0000007Full;
-  const std::uint64_t twos = hundreds | ((fours - hundreds * 100) << 16);
-  const std::uint64_t tens = ((twos * 103) >> 10) & 0x000F000F000F000Full;
-  const std::uint64_t ones = tens | ((twos - tens * 10) << 8);
+  using Lanes = WordLanes<Word>;
+  const Word highFour = Lanes::dividedBy10000(value);
+  const Word fours = highFour | ((value - Lanes::times(highFour, 10000)) << 32);
+  const Word hundreds = (Lanes::times(fours, 10486) >> 20) & 0x0000007F0000007Full;
+  const Word twos = hundreds | ((fours - Lanes::times(hundreds, 100)) << 16);
+  const Word tens = (Lanes::times(twos, 103) >> 10) & 0x000F000F000F000Full;
+  const Word ones = tens | ((twos - Lanes::times(tens, 10)) << 8);
   return ones + 0x3030303030303030ull;
+}
+
+inline std::uint64_t eightDigitText(std::uint32_t value) { return eightDigitWords<std::uint64_t>(value); }
+
+// The digit characters of eight-digit texts that are not '0', as their
+// bytes' top bits: '0' to '9' plus 0x4F reach 0x80 from '1' on, and no byte
+// carries into the next.
+template <typename Word>
+Word nonzeroDigitBits(Word text) {
+  return (text + 0x4F4F4F4F4F4F4F4Full) & 0x8080808080808080ull;
+}
+
+// Eight-digit texts without their leading zeros, which drop out of the
+// words' first bytes (the last digit counts as not zero, so that 0 keeps
+// one), and the number of digits left.
+template <typename Word>
+void withoutLeadingZeros(Word text, Word& digits, Word& length) {
+  const Word leadingZeros = WordLanes<Word>::lowestBit(nonzeroDigitBits(text) | (std::uint64_t{1} << 63)) >> 3;
+  digits = text >> (8 * leadingZeros);
+  length = 8 - leadingZeros;
+}
+
+// The same with a space in front, for numbers below 10^7, whose space and
+// digits fit in one word: the text and its length, space included.
+template <typename Word>
+void spacedWithoutLeadingZeros(Word text, Word& spaced, Word& length) {
+  Word digits, digitCount;
+  withoutLeadingZeros(text, digits, digitCount);
+  spaced = (digits << 8) | ' ';
+  length = digitCount + 1;
 }
 
 using bitops::Uint128;

@@ -10,6 +10,7 @@
 #include "decimal_digits.h"
 #include "digit_texts.h"
 #include "shortest_double.h"
+#include "vector_lanes.h"
 
 namespace meshtext {
 namespace {
@@ -21,15 +22,17 @@ constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
 // coordinates before the next, so that no number waits on the one before it.
 constexpr Eigen::Index kVertexBlock = 256;
 // A line's leading token ("v ", "f", an OFF corner count) is copied whole
-// as a block of this size.
+// as a block of this size, or of one word where it is shorter than that.
 constexpr std::size_t kLineStartRoom = 24;
+constexpr std::size_t kShortLineStart = 8;
 // Room for one vertex line: its start's block, three numbers, each of whose
 // stores may reach kShortestDoubleRoom bytes on, two spaces and the line end.
 constexpr std::size_t kVertexLineRoom = kLineStartRoom + 3 * kShortestDoubleRoom + 3;
 // Room for one face corner: a space, a sign and the digits' stores.
 constexpr std::size_t kCornerRoom = 2 + kDecimalRoom;
-// Triangles are converted this many at a time.
-constexpr Eigen::Index kTriangleBlock = 256;
+// Triangles are converted this many at a time: 128 measured 6 % faster than
+// 64 or 256, 10 % faster than 512.
+constexpr Eigen::Index kTriangleBlock = 128;
 
 // A text file filled through one buffer of kBufferBytes. The writers put
 // text straight into the buffer through a cursor of their own, a local
@@ -100,6 +103,18 @@ class BufferedTextFile {
   bool failed_ = false;
 };
 
+// Asks for the rows from `from` to `to` of three columns, a cache line at a
+// time: the writers read their input in bursts, a block at a time, with long
+// stretches of work between them, so that the processor's own prefetching
+// falls behind. Measured: 5 % off the vertices' time and 6 to 10 % off the
+// triangles'.
+template <typename Number>
+void prefetchRows(const Number* const (&columns)[3], Eigen::Index from, Eigen::Index to) {
+  constexpr Eigen::Index kRowsPerLine = 64 / sizeof(Number);
+  for (const Number* column : columns)
+    for (Eigen::Index i = from; i < to; i += kRowsPerLine) lanes::prefetchForReading(column + i);
+}
+
 // A line's leading token, of up to kLineStartRoom - 1 characters.
 struct LineStart {
   char text[kLineStartRoom] = {};
@@ -118,24 +133,21 @@ void putVertices(BufferedTextFile& out, const Eigen::MatrixXd& V, const LineStar
   const Eigen::Index count = V.rows();
   const double* columns[3] = {V.data(), V.data() + count, V.data() + 2 * count};
   ShortestText texts[3][kVertexBlock];
-  std::uint64_t following[3][2 * kVertexBlock];
   char* text = out.cursor();
   char* const lastLineStart = out.lastCursorFor(kVertexLineRoom);
   for (Eigen::Index first = 0; first < count && out.good(); first += kVertexBlock) {
     const auto rows = static_cast<std::size_t>(std::min(kVertexBlock, count - first));
-    for (int c = 0; c < 3; ++c) {
-      shortestTextsOf(columns[c] + first, rows, texts[c]);
-      followingDigitTextsOf(texts[c], rows, following[c]);
-    }
+    prefetchRows(columns, first + kVertexBlock, std::min(first + 2 * kVertexBlock, count));
+    for (int c = 0; c < 3; ++c) shortestTextsOf(columns[c] + first, rows, texts[c]);
     for (std::size_t i = 0; i < rows; ++i) {
       if (text > lastLineStart) text = out.flush(text);
       std::memcpy(text, start.text, kLineStartRoom);
       text += start.length;
-      text = writeShortestText(text, texts[0][i], following[0] + 2 * i);
+      text = writeShortestText(text, texts[0][i]);
       *text++ = ' ';
-      text = writeShortestText(text, texts[1][i], following[1] + 2 * i);
+      text = writeShortestText(text, texts[1][i]);
       *text++ = ' ';
-      text = writeShortestText(text, texts[2][i], following[2] + 2 * i);
+      text = writeShortestText(text, texts[2][i]);
       *text++ = '\n';
     }
   }
@@ -156,17 +168,13 @@ char* putLongCorner(char* text, std::int64_t number) {
   return writeDecimal(text, magnitudeOf(number));
 }
 
-// " 12" from the eight zero-padded digits of a number from 0 to 10^8 - 1:
-// the leading zeros, found as the zero bytes below the first digit that is
-// not, drop out of the word's first bytes.
+// " 12" from the eight zero-padded digits of a number from 0 to 10^8 - 1.
 inline char* putShortCorner(char* text, std::uint64_t eightDigits) {
-  const std::uint64_t digitValues = eightDigits - 0x3030303030303030ull;
-  // The last digit counts as not zero, so that 0 keeps one digit.
-  const int zeroBits = bitops::trailingZeros(digitValues | (std::uint64_t{1} << 56)) & ~7;
-  const std::uint64_t digits = eightDigits >> zeroBits;
+  std::uint64_t digits, length;
+  withoutLeadingZeros(eightDigits, digits, length);
   text[0] = ' ';
   std::memcpy(text + 1, &digits, 8);
-  return text + 9 - zeroBits / 8;
+  return text + 1 + length;
 }
 
 inline bool isShort(std::int64_t number) { return static_cast<std::uint64_t>(number) < 100000000; }
@@ -197,37 +205,72 @@ char* putFace(char* text, const LineStart& start, const std::int64_t* numbers, E
   return text;
 }
 
-// Triangles kTriangleBlock at a time: their numbers are gathered, and when
-// all lie from 0 to 2^26 - 1 (below 10^8, the common case) converted
-// together, then laid out line by line.
+// Triangle lines with their corners' spaced words and lengths, a column of
+// kTriangleBlock each: one store per corner. Each corner's place follows
+// from the lengths alone, and the next line's from this line's start, so
+// that the lines do not wait on each other's corners.
+char* putSpacedTriangles(BufferedTextFile& out, char* text, const LineStart& start, const std::uint64_t* words,
+                         const std::uint8_t* lengths, Eigen::Index rows) {
+  char* const lastLineStart = out.lastCursorFor(kLineStartRoom + 3 * kCornerRoom + 1);
+  const std::uint64_t* const column[3] = {words, words + kTriangleBlock, words + 2 * kTriangleBlock};
+  const std::uint8_t* const length[3] = {lengths, lengths + kTriangleBlock, lengths + 2 * kTriangleBlock};
+  for (Eigen::Index i = 0; i < rows; ++i) {
+    if (text > lastLineStart) text = out.flush(text);
+    std::memcpy(text, start.text, kShortLineStart);
+    char* const corner = text + start.length;
+    const std::size_t second = length[0][i], third = second + length[1][i], end = third + length[2][i];
+    std::memcpy(corner, &column[0][i], 8);
+    std::memcpy(corner + second, &column[1][i], 8);
+    std::memcpy(corner + third, &column[2][i], 8);
+    corner[end] = '\n';
+    text = corner + end + 1;
+  }
+  return text;
+}
+
+// Triangles kTriangleBlock at a time, in one of three ways by their largest
+// vertex number (the callers' numbers are never negative, so that their OR
+// bounds them): below 2^23 with the base, below 10^7, the common case, each
+// column converted at once into spaced words; below 2^26, below 10^8, the
+// numbers gathered and converted into eight-digit words; else corner by
+// corner.
 void putTriangles(BufferedTextFile& out, const Eigen::MatrixXi& F, const LineStart& start, int numberBase) {
   const Eigen::Index count = F.rows();
   const int* corners[3] = {F.data(), F.data() + count, F.data() + 2 * count};
   std::uint32_t numbers[3 * kTriangleBlock];
-  std::uint64_t digits[3 * kTriangleBlock];
+  std::uint64_t words[3 * kTriangleBlock];
+  std::uint8_t lengths[3 * kTriangleBlock];
   char* text = out.cursor();
   char* const lastLineStart = out.lastCursorFor(kLineStartRoom + 3 * kCornerRoom + 1);
+  const bool shortStart = start.length < kShortLineStart;
   for (Eigen::Index first = 0; first < count && out.good(); first += kTriangleBlock) {
     const Eigen::Index rows = std::min(kTriangleBlock, count - first);
-    std::int64_t all = 0;
-    for (Eigen::Index i = 0; i < rows; ++i)
-      for (int c = 0; c < 3; ++c) {
-        const std::int64_t number = std::int64_t{corners[c][first + i]} + numberBase;
-        all |= number;
-        numbers[3 * i + c] = static_cast<std::uint32_t>(number);
-      }
-    const bool allShort = static_cast<std::uint64_t>(all) >> 26 == 0;
-    if (allShort) eightDigitTextsOf(numbers, static_cast<std::size_t>(3 * rows), digits);
-    for (Eigen::Index i = 0; i < rows; ++i) {
-      if (text > lastLineStart) text = out.flush(text);
-      if (allShort) {
+    prefetchRows(corners, first + kTriangleBlock, std::min(first + 2 * kTriangleBlock, count));
+    std::uint32_t all = 0;
+    for (const int* column : corners)
+      for (Eigen::Index i = 0; i < rows; ++i) all |= static_cast<std::uint32_t>(column[first + i]);
+    const std::uint64_t largest = std::uint64_t{all} + static_cast<std::uint64_t>(numberBase);
+    if (largest < (std::uint64_t{1} << 23) && shortStart) {
+      // Vertex numbers from 0 up: the same bits as unsigned ones.
+      for (int c = 0; c < 3; ++c)
+        spacedDigitTextsOf(reinterpret_cast<const std::uint32_t*>(corners[c] + first), static_cast<std::size_t>(rows),
+                           static_cast<std::uint32_t>(numberBase), words + c * kTriangleBlock,
+                           lengths + c * kTriangleBlock);
+      text = putSpacedTriangles(out, text, start, words, lengths, rows);
+    } else if (largest < (std::uint64_t{1} << 26)) {
+      for (Eigen::Index i = 0; i < rows; ++i)
+        for (int c = 0; c < 3; ++c) numbers[3 * i + c] = static_cast<std::uint32_t>(corners[c][first + i] + numberBase);
+      eightDigitTextsOf(numbers, static_cast<std::size_t>(3 * rows), words);
+      for (Eigen::Index i = 0; i < rows; ++i) {
+        if (text > lastLineStart) text = out.flush(text);
         std::memcpy(text, start.text, kLineStartRoom);
         text += start.length;
-        text = putShortCorner(text, digits[3 * i]);
-        text = putShortCorner(text, digits[3 * i + 1]);
-        text = putShortCorner(text, digits[3 * i + 2]);
+        for (int c = 0; c < 3; ++c) text = putShortCorner(text, words[3 * i + c]);
         *text++ = '\n';
-      } else {
+      }
+    } else {
+      for (Eigen::Index i = 0; i < rows; ++i) {
+        if (text > lastLineStart) text = out.flush(text);
         const std::int64_t face[3] = {std::int64_t{corners[0][first + i]} + numberBase,
                                       std::int64_t{corners[1][first + i]} + numberBase,
                                       std::int64_t{corners[2][first + i]} + numberBase};

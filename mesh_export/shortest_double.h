@@ -13,21 +13,17 @@
 // the text is assembled with stores of whole words, which may leave bytes
 // of no meaning after its end.
 //
-// The work comes in three stages over arrays, so that a loop over many
-// values keeps the processor busy rather than waiting on each value's long
-// chain of arithmetic, and so that digits turn into text several numbers at
-// a time:
-//   shortestTextsOf(values, count, texts)      the digits, form and length
-//                                               of each text
-//   followingDigitTextsOf(texts, count, following)
-//                                               the text of the sixteen digit
-//                                               places after the first, two
-//                                               words per value
-//   writeShortestText(out, texts[i], following + 2 * i)
-//                                               lays out the characters and
-//                                               returns out + length, known in
-//                                               advance
-// writeShortestDouble runs the three for one value.
+// The work comes in two stages over arrays, so that a loop over many values
+// keeps the processor busy rather than waiting on each value's long chain of
+// arithmetic, and so that several numbers are converted at once:
+//   shortestTextsOf(values, count, texts)   each value's digits, form and
+//                                           length, or (in AVX-512) its
+//                                           whole text when it is plain,
+//                                           nearly every coordinate's
+//   writeShortestText(out, texts[i])        lays out the digits, or copies
+//                                           the text, and returns
+//                                           out + length, known in advance
+// writeShortestDouble runs the two for one value.
 //
 // Finite values are converted here, several times faster than the standard
 // library does it. The standard library's conversion is called (in the last
@@ -36,9 +32,17 @@
 // power of ten to settle it, and plain numbers from 2^52 up, where integers
 // beyond 2^53 take their exact digits rather than zeros after the shortest
 // ones.
+//
+// The first stage has several paths (kShortestTextsPaths), chosen on every
+// call: AVX-512, eight values at a time, where the processor has it, else one
+// value at a time. They give the same texts.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#include "cpu_features.h"
+#include "shortest_layout.h"
 
 namespace meshtext {
 
@@ -46,20 +50,54 @@ namespace meshtext {
 // stores of whole words may touch.
 constexpr int kShortestDoubleRoom = 48;
 
-// A double's shortest text in parts, between the stages: the sixteen digit
-// places after its first digit as a number (or its bits, when left to the
-// standard library) and the layout of its text, packed into one word.
+// A double's shortest text between the stages: the layout of its text,
+// packed into one word (shortest_layout.h), and three words whose use
+// depends on its form: when whole (plain form, from the AVX-512 path) the
+// whole text, sign included, in memory order; in plain and exponent form
+// the text of the sixteen digit places after the first digit; when left to
+// the standard library, the bits in words[0].
 struct ShortestText {
-  std::uint64_t digits = 0;
+  std::uint64_t words[3] = {};
   std::uint64_t layout = 0;
 };
 
 ShortestText shortestTextOf(double value);
 void shortestTextsOf(const double* values, std::size_t count, ShortestText* texts);
-void followingDigitTextsOf(const ShortestText* texts, std::size_t count, std::uint64_t* following);
-char* writeShortestText(char* out, const ShortestText& text, const std::uint64_t* following);
+inline char* writeShortestText(char* out, const ShortestText& text);
 
 char* writeShortestDouble(char* out, double value);
+
+// The second stage for the forms other than whole.
+char* writeShortestTextOtherwise(char* out, const ShortestText& text);
+
+inline char* writeShortestText(char* out, const ShortestText& text) {
+  if (layoutForm(text.layout) != Form::whole) return writeShortestTextOtherwise(out, text);
+  std::memcpy(out, text.words, sizeof text.words);
+  return out + layoutLength(text.layout);
+}
+
+// The paths of the first stage, for the dispatcher and the tests: each
+// converts the first count - count % step values; the caller converts the
+// rest. They work through blocks of kShortestPassBlock values, each in two
+// passes (exact_range_texts.h).
+constexpr std::size_t kShortestPassBlock = 256;
+void shortestTextsOfAvx512(const double* values, std::size_t count, ShortestText* texts);
+void shortestTextsOneByOne(const double* values, std::size_t count, ShortestText* texts);
+
+struct ShortestTextsPath {
+  const char* name;
+  cpu::Extension needs;
+  void (*convert)(const double* values, std::size_t count, ShortestText* texts);
+  std::size_t step;
+};
+
+// The paths this build has, widest first.
+inline constexpr ShortestTextsPath kShortestTextsPaths[] = {
+#if defined(MESHPROPS_X86_64_WIDE_PATHS)
+    {"AVX-512", cpu::Extension::avx512, shortestTextsOfAvx512, 8},
+#endif
+    {"one at a time", cpu::Extension::none, shortestTextsOneByOne, 1},
+};
 
 }  // namespace meshtext
 

@@ -10,10 +10,10 @@ function build_meshprops (outputDir, eigenIncludeDir)
 %
 %   The sources and flags are those of the CMake build, read from the same
 %   modules.txt: C++17, optimised, no floating-point contraction and no
-%   fast-math, so that every build gives the same bits; the AVX2 and AVX-512
-%   files with -mavx2 or -mavx512f -mavx512dq -mavx512vl (never FMA) on x86-64, chosen
-%   at run time only on processors that have them; the scalar reference paths
-%   at -O2.
+%   fast-math, so that every build gives the same bits; the AVX2 files with
+%   -mavx2 and the AVX-512 files with -mavx512f -mavx512dq -mavx512vl (never
+%   FMA) on x86-64, chosen at run time only on processors that have them; the
+%   scalar reference paths at -O2.
 %
 %   eigenIncludeDir is the folder holding Eigen's headers (the one with
 %   Eigen/Core in it); without it the EIGEN3_INCLUDE_DIR environment variable,

@@ -31,8 +31,16 @@ results=build/release/bench-results
 rm -rf "$results" && mkdir -p "$results"
 for executable in build/release/bench/*_bench; do
   name=$(basename "$executable")
+  # The exporters' references take a second or more per iteration, and the
+  # filesystems' speed moves with the machine's load: five repetitions, run
+  # interleaved at random so that the writer and its references are timed in
+  # the same stretches of the run; the summary takes their medians.
+  repetitions=()
+  if [ "$name" = mesh_export_bench ]; then
+    repetitions=(--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true)
+  fi
   "$executable" --benchmark_out="$results/$name.json" --benchmark_out_format=json \
-    --benchmark_min_time=0.2 "$@"
+    --benchmark_min_time=0.2 "${repetitions[@]}" "$@"
 done
 octave_run() {
   octave-cli --norc --no-history --no-window-system --eval "$1; exit(0)"

@@ -1,6 +1,7 @@
-// Decimal digits of integers: the eight-digit words, one, two and four
-// numbers at a time, and the unpadded text with its digit count, against
-// the C library's and the standard library's own decimal text.
+// Decimal digits of integers: the eight-digit words, one, two, four and
+// eight numbers at a time, the spaced texts of the face writer, and the
+// unpadded text with its digit count, against the C library's and the
+// standard library's own decimal text.
 
 #include "decimal_digits.h"
 #include "digit_texts.h"
@@ -88,6 +89,52 @@ std::vector<meshtext::DigitTextsPath> digitTextsPathsAndDispatcher() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, DigitTextsPaths, testing::ValuesIn(digitTextsPathsAndDispatcher()),
+                         [](const auto& info) { return pathTestName(info.param.name); });
+
+// The spaced texts of the face writer's numbers, with their offset, against
+// the C library's: every path over every count from 0 to 17 with an offset
+// of 0 and of 1 (the OBJ base), then over values up to 10^7 - 1.
+class SpacedDigitTextsPaths : public testing::TestWithParam<meshtext::SpacedDigitTextsPath> {};
+
+TEST_P(SpacedDigitTextsPaths, ConvertTheirPartOfEveryCount) {
+  const meshtext::SpacedDigitTextsPath& path = GetParam();
+  if (!cpu::supports(path.needs)) GTEST_SKIP() << "this processor has no " << cpu::nameOf(path.needs);
+  std::vector<std::uint32_t> values;
+  for (std::uint32_t power = 1; power <= 1000000; power *= 10)
+    for (std::uint32_t value : {power - 1, power, power + 1, 9 * power}) values.push_back(value);
+  values.push_back(9999998);
+  std::mt19937 random(13);
+  for (int i = 0; i < 100000; ++i) values.push_back(random() % 9999999);
+  const std::uint64_t untouched = 0x5858585858585858;  // "XXXXXXXX"
+  for (std::uint32_t offset : {0u, 1u})
+    for (std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{8}, std::size_t{9},
+                              std::size_t{15}, std::size_t{16}, std::size_t{17}, values.size()}) {
+      std::vector<std::uint64_t> texts(count + 1, untouched);
+      std::vector<std::uint8_t> lengths(count + 1, 0xFF);
+      path.convert(values.data(), count, offset, texts.data(), lengths.data());
+      const std::size_t converted = count - count % path.step;
+      for (std::size_t i = 0; i < converted; ++i) {
+        char expected[16];
+        const int length = std::snprintf(expected, sizeof expected, " %u", static_cast<unsigned>(values[i] + offset));
+        ASSERT_EQ(lengths[i], length) << path.name << ", " << values[i] << " + " << offset;
+        ASSERT_EQ(wordText(texts[i]).substr(0, length), std::string(expected, length))
+            << path.name << ", " << values[i] << " + " << offset;
+      }
+      for (std::size_t i = converted; i <= count; ++i) {
+        ASSERT_EQ(texts[i], untouched) << path.name << " wrote past its part, " << count << " values";
+        ASSERT_EQ(lengths[i], 0xFF) << path.name << " wrote past its part, " << count << " values";
+      }
+    }
+}
+
+std::vector<meshtext::SpacedDigitTextsPath> spacedDigitTextsPathsAndDispatcher() {
+  std::vector<meshtext::SpacedDigitTextsPath> paths(std::begin(meshtext::kSpacedDigitTextsPaths),
+                                                    std::end(meshtext::kSpacedDigitTextsPaths));
+  paths.push_back({"dispatched", cpu::Extension::none, meshtext::spacedDigitTextsOf, 1});
+  return paths;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SpacedDigitTextsPaths, testing::ValuesIn(spacedDigitTextsPathsAndDispatcher()),
                          [](const auto& info) { return pathTestName(info.param.name); });
 
 TEST(DigitTexts, DecimalTextAndDigitCount) {

@@ -239,11 +239,15 @@ TEST(MeshWriter, WritesWhatTheStandardConversionsWrite) {
   for (Eigen::Index k = 0; k < V.size(); ++k)
     V.data()[k] = k % 7 == 0 ? special[(k / 7) % std::size(special)] : coordinate(random);
 
-  const int limits[] = {-1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 67108862, 67108863,
+  // Around the edges of the triangle writer's ways (2^23 and 2^26 with the
+  // base, 10^7 and 10^8) and beyond.
+  const int limits[] = {-1,       std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                        8388606,  8388607,  8388608,  9999999, 10000000, 67108862, 67108863,
                         99999998, 99999999, 100000000};
+  const auto faces = static_cast<Eigen::Index>(300 * (std::size(limits) + 1));
   ScratchDirectory scratch;
   for (Eigen::Index corners : {3, 4, 5}) {
-    Eigen::MatrixXi F = randomFaces(2700, 1001, 23).replicate(1, 2).leftCols(corners);
+    Eigen::MatrixXi F = randomFaces(faces, 1001, 23).replicate(1, 2).leftCols(corners);
     // Each long number alone in its stretch of 300 faces, more than the
     // writers convert at once; the last stretch has none.
     for (std::size_t k = 0; k < std::size(limits); ++k) F(300 * k + 5, k % corners) = limits[k];

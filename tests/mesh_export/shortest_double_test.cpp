@@ -3,7 +3,8 @@
 // of every magnitude, and the values where a conversion is most easily
 // wrong (interval ends, ties, powers of two and ten, subnormals, the edges
 // of plain and exponent form). Both ways in are checked: one value at a
-// time, and the three stages over arrays that the writers use.
+// time, and the two stages over arrays that the writers use, through every
+// path of the first stage and through its dispatcher.
 
 #include "shortest_double.h"
 
@@ -19,6 +20,13 @@
 #include <vector>
 
 #include "bits.h"
+#include "kernel_paths.h"
+
+// The path printer of kernel_paths.h, where argument-dependent lookup finds
+// it for the writer's paths.
+namespace meshtext {
+using ::operator<<;
+}
 
 namespace {
 
@@ -32,29 +40,33 @@ std::string ownText(double value) {
   return std::string(text, meshtext::writeShortestDouble(text, value));
 }
 
-// The texts of all values through the staged path, in blocks of an odd size
-// so that the stages see partial chunks.
-std::vector<std::string> stagedTexts(const std::vector<double>& values) {
-  constexpr std::size_t kBlock = 1000;
+using meshtext::ShortestTextsPath;
+
+// The first stage's dispatcher, as a path of step 1.
+const ShortestTextsPath kDispatched = {"dispatched", cpu::Extension::none, meshtext::shortestTextsOf, 1};
+
+// The texts of all values through the two stages, the first by `path`, in
+// blocks of an odd size so that the path leaves a rest in each, which is
+// converted one at a time as the dispatcher does.
+std::vector<std::string> stagedTexts(const std::vector<double>& values, const ShortestTextsPath& path) {
+  constexpr std::size_t kBlock = 1001;
   std::vector<std::string> texts;
   texts.reserve(values.size());
   std::vector<meshtext::ShortestText> parts(kBlock);
-  std::vector<std::uint64_t> following(2 * kBlock);
   char text[meshtext::kShortestDoubleRoom];
   for (std::size_t first = 0; first < values.size(); first += kBlock) {
     const std::size_t n = std::min(kBlock, values.size() - first);
-    meshtext::shortestTextsOf(values.data() + first, n, parts.data());
-    meshtext::followingDigitTextsOf(parts.data(), n, following.data());
-    for (std::size_t i = 0; i < n; ++i)
-      texts.emplace_back(text, meshtext::writeShortestText(text, parts[i], following.data() + 2 * i));
+    path.convert(values.data() + first, n, parts.data());
+    for (std::size_t i = n - n % path.step; i < n; ++i) parts[i] = meshtext::shortestTextOf(values[first + i]);
+    for (std::size_t i = 0; i < n; ++i) texts.emplace_back(text, meshtext::writeShortestText(text, parts[i]));
   }
   return texts;
 }
 
 // Every value must come out as std::to_chars writes it, both ways; the first
 // few that do not are reported with their bit patterns.
-void expectStandardTexts(const std::vector<double>& values, const char* what) {
-  const std::vector<std::string> staged = stagedTexts(values);
+void expectStandardTexts(const std::vector<double>& values, const ShortestTextsPath& path, const char* what) {
+  const std::vector<std::string> staged = stagedTexts(values, path);
   int reported = 0;
   std::size_t wrong = 0;
   for (std::size_t i = 0; i < values.size(); ++i) {
@@ -64,7 +76,8 @@ void expectStandardTexts(const std::vector<double>& values, const char* what) {
     ++wrong;
     if (reported++ < 10)
       ADD_FAILURE() << what << ": bits 0x" << std::hex << bits::of(values[i]) << std::dec << " should be "
-                    << expected << ", one at a time " << single << ", staged " << staged[i];
+                    << expected << ", one at a time " << single << ", staged by " << path.name << " "
+                    << staged[i];
   }
   EXPECT_EQ(wrong, 0u) << what << ": of " << values.size() << " values";
 }
@@ -102,29 +115,37 @@ TEST(ShortestDouble, WritesTheStandardForms) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ownText(c.value), c.text);
-    EXPECT_EQ(stagedTexts({c.value})[0], c.text);
+    EXPECT_EQ(stagedTexts({c.value}, kDispatched)[0], c.text);
   }
 }
 
-TEST(ShortestDouble, MatchesTheStandardOnRandomBitPatterns) {
+// Each path of the first stage, and the dispatcher, on the value sets below.
+class ShortestTextsPaths : public testing::TestWithParam<ShortestTextsPath> {
+ protected:
+  void SetUp() override {
+    if (!cpu::supports(GetParam().needs)) GTEST_SKIP() << "this processor has no " << cpu::nameOf(GetParam().needs);
+  }
+};
+
+TEST_P(ShortestTextsPaths, MatchTheStandardOnRandomBitPatterns) {
   std::mt19937_64 random(20240611);
   std::vector<double> values(1 << 22);
   for (double& value : values) value = bits::fromPattern(random());
-  expectStandardTexts(values, "random bit patterns");
+  expectStandardTexts(values, GetParam(), "random bit patterns");
 }
 
 // Magnitudes that coordinates have, where most values take the exact path.
-TEST(ShortestDouble, MatchesTheStandardOnCoordinateLikeValues) {
+TEST_P(ShortestTextsPaths, MatchTheStandardOnCoordinateLikeValues) {
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
   std::uniform_int_distribution<int> decade(-12, 18);
   std::vector<double> values(1 << 22);
   for (std::size_t i = 0; i < values.size(); ++i)
     values[i] = unit(random) * std::pow(10.0, i % 4 == 0 ? 0 : decade(random));
-  expectStandardTexts(values, "coordinate-like values");
+  expectStandardTexts(values, GetParam(), "coordinate-like values");
 }
 
-TEST(ShortestDouble, MatchesTheStandardWhereDecisionsAreClose) {
+TEST_P(ShortestTextsPaths, MatchTheStandardWhereDecisionsAreClose) {
   std::mt19937_64 random(11);
   std::vector<double> values;
   const std::uint64_t top = std::uint64_t{1} << 52;
@@ -161,7 +182,37 @@ TEST(ShortestDouble, MatchesTheStandardWhereDecisionsAreClose) {
     withSigns.push_back(value);
     withSigns.push_back(-value);
   }
-  expectStandardTexts(withSigns, "close decisions");
+  expectStandardTexts(withSigns, GetParam(), "close decisions");
 }
+
+// A path converts exactly its part of every count and nothing after it.
+TEST_P(ShortestTextsPaths, ConvertTheirPartOfEveryCount) {
+  const ShortestTextsPath& path = GetParam();
+  std::vector<double> values;
+  for (int i = 0; i < 40; ++i) values.push_back(i % 3 == 0 ? 1.0 / (i + 1) : -1e-300 * i);
+  meshtext::ShortestText untouched;
+  untouched.words[0] = untouched.words[1] = untouched.words[2] = untouched.layout = 0x5858585858585858;
+  for (std::size_t count = 0; count <= 17; ++count) {
+    std::vector<meshtext::ShortestText> texts(count + 1, untouched);
+    path.convert(values.data(), count, texts.data());
+    const std::size_t converted = count - count % path.step;
+    char text[meshtext::kShortestDoubleRoom];
+    for (std::size_t i = 0; i < converted; ++i)
+      ASSERT_EQ(std::string(text, meshtext::writeShortestText(text, texts[i])), standardText(values[i]))
+          << path.name << ", " << count << " values";
+    for (std::size_t i = converted; i <= count; ++i)
+      ASSERT_EQ(texts[i].layout, untouched.layout) << path.name << " wrote past its part, " << count << " values";
+  }
+}
+
+std::vector<ShortestTextsPath> shortestTextsPathsAndDispatcher() {
+  std::vector<ShortestTextsPath> paths(std::begin(meshtext::kShortestTextsPaths),
+                                       std::end(meshtext::kShortestTextsPaths));
+  paths.push_back(kDispatched);
+  return paths;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ShortestTextsPaths, testing::ValuesIn(shortestTextsPathsAndDispatcher()),
+                         [](const auto& info) { return pathTestName(info.param.name); });
 
 }  // namespace
