@@ -81,6 +81,14 @@ void failCall(const CallSpec& spec, const std::string& what) {
   std::abort();
 }
 
+std::string bitsText(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  char text[64];
+  std::snprintf(text, sizeof text, "0x%016llx (%a)", static_cast<unsigned long long>(bits), value);
+  return text;
+}
+
 bool sameBits(double a, double b) {
   std::uint64_t x, y;
   std::memcpy(&x, &a, sizeof x);

@@ -70,6 +70,9 @@ std::vector<double> outputMatrix(const CallSpec& spec, const inprocess::CallResu
 
 [[noreturn]] void failCall(const CallSpec& spec, const std::string& what);
 
+// A double as its bits and its value, for a failure report.
+std::string bitsText(double value);
+
 // Identical bits, or NaN both.
 bool sameValue(double a, double b);
 bool sameBits(double a, double b);

@@ -2,9 +2,13 @@
 // m = mass_properties (V, F), as its help file documents them.
 //
 // Every call must give the documented error of the first rule it breaks, in
-// the documented order, or a 10 x 1 result; then an empty mesh gives +0 and
-// nine NaN, a zero volume NaN or infinite entries after the first, and the
-// vertex-and-face form the bits of the corner form on V(F(:,k),:).
+// the documented order, or a 10 x 1 result: the bits of the kernel's scalar
+// reference path on the same input (the module runs the widest path this
+// processor has, which must agree bit for bit), the bits of the corner form
+// on V(F(:,k),:) for the vertex-and-face form; an empty mesh gives +0 and
+// nine NaN, and a zero volume NaN or infinite entries after the first. As
+// everywhere in the project, a NaN's payload carries no meaning: NaN
+// matches NaN.
 
 #include <cmath>
 #include <cstddef>
@@ -14,6 +18,7 @@
 
 #include "call_checks.h"
 #include "call_decoder.h"
+#include "mass_property_sums.h"
 
 namespace {
 
@@ -82,7 +87,27 @@ std::vector<ArraySpec> cornersOf(const ArraySpec& V, const ArraySpec& F) {
   return corners;
 }
 
+// The result of the scalar reference path on a good call's inputs.
+std::vector<double> referenceResult(const CallSpec& spec) {
+  const std::vector<ArraySpec>& in = spec.inputs;
+  double sums[10];
+  if (in.size() == 3)
+    accumulateMassPropertySumsReference(in[0].rows(), in[0].values.data(), in[1].values.data(), in[2].values.data(),
+                                        sums);
+  else
+    accumulateIndexedMassPropertySumsReference(in[1].rows(), in[0].values.data(), in[0].rows(), in[1].values.data(),
+                                               sums);
+  std::vector<double> m(10);
+  finishMassProperties(sums, m.data());
+  return m;
+}
+
 void checkResult(const CallSpec& spec, const std::vector<double>& m) {
+  const std::vector<double> reference = referenceResult(spec);
+  for (int r = 0; r < 10; ++r)
+    if (!sameValue(m[r], reference[r]))
+      failCall(spec, "entry " + std::to_string(r + 1) + " is " + bitsText(m[r]) + ", the reference path's " +
+                         bitsText(reference[r]));
   const std::size_t n = spec.inputs.size() == 3 ? spec.inputs[0].rows() : spec.inputs[1].rows();
   if (n == 0) {
     if (!sameBits(m[0], 0.0)) failCall(spec, "an empty mesh's volume is not +0");
@@ -129,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkOutcome(corner, cornerResult, Outcome::success());
     const std::vector<double> expectedBits = outputMatrix(corner, cornerResult, 0, 10, 1);
     for (int r = 0; r < 10; ++r)
-      if (!sameBits(m[r], expectedBits[r]))
+      if (!sameValue(m[r], expectedBits[r]))
         failCall(call.spec, "entry " + std::to_string(r + 1) + " differs from the corner form's bits");
   }
   return 0;

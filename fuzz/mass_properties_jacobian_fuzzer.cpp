@@ -5,7 +5,9 @@
 //
 // Every call must give the documented error of the first rule it breaks, in
 // the documented order, or exactly the outputs asked for (one when none):
-// m 10 x 1, J 10 x 3V, D 10 x V. Then each column of D is its vertex's three
+// m 10 x 1, J 10 x 3V, D 10 x V, with the bits of the kernel's scalar
+// reference paths on the same input (the module runs the widest paths this
+// processor has, which must agree bit for bit). Then each column of D is its vertex's three
 // columns of J times its row of N, summed from +0 in x, y, z order, to the
 // bit; a vertex no face names has zero columns in J (where the squares of
 // the volume and first moments neither overflow nor vanish); a zero volume leaves rows 2 to 10 of all three NaN or
@@ -20,13 +22,17 @@
 
 #include "call_checks.h"
 #include "call_decoder.h"
+#include "jacobian.h"
+#include "normalisation_paths.h"
+#include "triangle_derivative_paths.h"
 
 namespace {
 
 constexpr std::size_t kMaxTriangles = 2147483647;
 constexpr std::size_t kMaxVertices = 71582788;
-// The largest Jacobian this fuzzer lets a call make.
-constexpr std::size_t kMaxJacobianColumns = std::size_t{3} << 20;
+// The largest Jacobian this fuzzer lets a call make: its vertex blocks are
+// four and eight wide, and larger ones only slow the fuzzer down.
+constexpr std::size_t kMaxJacobianColumns = 3 * 4096;
 constexpr const char* kWarning = "MATLAB:mexcpp:cancellation";
 constexpr const char* kModule = "mass_properties_jacobian";
 
@@ -77,8 +83,31 @@ Outcome documentedOutcome(const CallSpec& spec) {
 }
 
 struct Outputs {
-  std::vector<double> m, J, D;  // D empty when not returned
+  std::vector<double> m, J, D;  // J and D empty when not returned
 };
+
+// The outputs of the scalar reference paths on a good call's inputs, as
+// many as the call returned.
+Outputs referenceOutputs(const std::vector<ArraySpec>& in, const ArraySpec* N, std::size_t V, const Outputs& returned) {
+  const auto n = static_cast<std::int32_t>(in.size() == 5 ? in[0].rows() : in[1].rows());
+  const auto vertices = static_cast<std::int32_t>(V);
+  std::vector<double> J(30 * V, 0.0), D(10 * V, 0.0);
+  RawIntegrals sums;
+  if (in.size() == 5)
+    accumulateTriangleDerivativesReference(n, in[0].values.data(), in[1].values.data(), in[2].values.data(),
+                                           in[3].values.data(), vertices, J.data(), sums);
+  else
+    accumulateIndexedTriangleDerivativesReference(n, in[0].values.data(), vertices, in[1].values.data(), J.data(),
+                                                  sums);
+  const bool directional = !returned.D.empty();
+  normaliseAndProjectJacobianScalar(J.data(), vertices, sums, directional ? N->values.data() : nullptr, D.data());
+  Outputs out;
+  out.m.resize(10);
+  finaliseMassProperties(sums, out.m.data());
+  if (!returned.J.empty()) out.J = std::move(J);
+  if (directional) out.D = std::move(D);
+  return out;
+}
 
 Outputs outputsOf(const CallSpec& spec, const inprocess::CallResult& result, std::size_t V) {
   const std::size_t slots = spec.nlhs < 1 ? 1 : static_cast<std::size_t>(spec.nlhs);
@@ -104,7 +133,25 @@ bool quotientRuleInRange(const std::vector<double>& m) {
   return true;
 }
 
+// Fails unless `got` has the bits of `expected`, NaN matching NaN: as
+// everywhere in the project, a NaN's payload carries no meaning.
+void checkSameBits(const CallSpec& spec, const char* name, const std::vector<double>& got,
+                   const std::vector<double>& expected, const char* what) {
+  for (std::size_t e = 0; e < got.size(); ++e)
+    if (!sameValue(got[e], expected[e]))
+      failCall(spec, std::string(name) + " entry " + std::to_string(e + 1) + " is " + bitsText(got[e]) + ", " +
+                         what + " " + bitsText(expected[e]));
+}
+
+void checkSameOutputs(const CallSpec& spec, const Outputs& got, const Outputs& expected, const char* what) {
+  checkSameBits(spec, "m", got.m, expected.m, what);
+  checkSameBits(spec, "J", got.J, expected.J, what);
+  checkSameBits(spec, "D", got.D, expected.D, what);
+}
+
 void checkOutputs(const CallSpec& spec, const Outputs& out, const ArraySpec& F, const ArraySpec* N, std::size_t V) {
+  const Outputs reference = referenceOutputs(spec.inputs, N, V, out);
+  checkSameOutputs(spec, out, reference, "the reference paths'");
   const std::size_t rows = 10;
   if (!out.D.empty()) {
     for (std::size_t v = 0; v < V; ++v)
@@ -155,12 +202,6 @@ CallSpec cornerFormOf(const std::vector<ArraySpec>& in) {
   return corner;
 }
 
-bool sameBitsAll(const std::vector<double>& a, const std::vector<double>& b) {
-  for (std::size_t e = 0; e < a.size(); ++e)
-    if (!sameBits(a[e], b[e])) return false;
-  return true;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -198,9 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const inprocess::CallResult cornerResult = runCall(module, corner, handlesOf(cornerInputs), kWarning);
     checkOutcome(corner, cornerResult, Outcome::success());
     const Outputs expectedBits = outputsOf(corner, cornerResult, V);
-    if (!sameBitsAll(out.m, expectedBits.m) || !sameBitsAll(out.J, expectedBits.J) ||
-        !sameBitsAll(out.D, expectedBits.D))
-      failCall(call.spec, "the outputs differ from the corner form's bits");
+    checkSameOutputs(call.spec, out, expectedBits, "the corner form's");
   }
   return 0;
 }
