@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
+#include <cstring>
 
 namespace {
 
@@ -13,44 +13,50 @@ void appendDouble(std::string& text, double value) {
   text.append(digits, written.ptr);
 }
 
-// The lines of a text, each without its "\n"; false when the text does not
-// end in one.
-bool linesOf(const std::string& text, std::vector<std::string>& lines) {
-  lines.clear();
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) return false;
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
+// Reads a text front to back, word by word: words are separated by one
+// space and lines end in "\n", exactly.
+class TextCursor {
+ public:
+  explicit TextCursor(const std::string& text) : at_(text.c_str()), end_(text.c_str() + text.size()) {}
+
+  bool atEnd() const { return at_ == end_; }
+
+  // The word `expected`, then the separator `after`.
+  bool word(const char* expected, char after) {
+    const std::size_t length = std::strlen(expected);
+    if (static_cast<std::size_t>(end_ - at_) < length + 1 || std::memcmp(at_, expected, length) != 0 ||
+        at_[length] != after)
+      return false;
+    at_ += length + 1;
+    return true;
   }
-  return true;
-}
 
-// The words of a line separated by single spaces.
-std::vector<std::string> wordsOf(const std::string& line) {
-  std::vector<std::string> words;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = line.find(' ', start);
-    words.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) return words;
-    start = end + 1;
+  // A coordinate, correctly rounded, then the separator `after`.
+  bool number(double& value, char after) {
+    const char* start = at_;
+    char* stop = nullptr;
+    value = std::strtod(start, &stop);
+    return finish(start, stop, after);
   }
-}
 
-bool parseDouble(const std::string& word, double& value) {
-  if (word.empty()) return false;
-  char* end = nullptr;
-  value = std::strtod(word.c_str(), &end);
-  return *end == '\0';
-}
+  // A decimal integer, then the separator `after`.
+  bool number(long long& value, char after) {
+    const std::from_chars_result read = std::from_chars(at_, end_, value);
+    return read.ec == std::errc() && finish(at_, read.ptr, after);
+  }
 
-bool parseInteger(const std::string& word, long long& value) {
-  if (word.empty()) return false;
-  const std::from_chars_result read = std::from_chars(word.data(), word.data() + word.size(), value);
-  return read.ec == std::errc() && read.ptr == word.data() + word.size();
-}
+ private:
+  bool finish(const char* start, const char* stop, char after) {
+    // strtod reads past its word where a word would go on: a separator must
+    // follow at once, and the word may not start with a space.
+    if (stop == start || stop >= end_ || *stop != after || *start == ' ' || *start == '\n') return false;
+    at_ = stop + 1;
+    return true;
+  }
+
+  const char* at_;
+  const char* end_;
+};
 
 }  // namespace
 
@@ -79,59 +85,57 @@ std::string meshText(MeshFormat format, const ArraySpec& V, const ArraySpec& F) 
 }
 
 bool readMeshText(MeshFormat format, const std::string& text, std::size_t corners, MeshReadBack& mesh) {
-  std::vector<std::string> lines;
-  if (!linesOf(text, lines)) return false;
   mesh = MeshReadBack();
   mesh.corners = corners;
-  std::size_t line = 0;
-  std::size_t vertexCount = 0, faceCount = 0;
-  if (format == MeshFormat::off) {
-    if (lines.size() < 2 || lines[0] != "OFF") return false;
-    const std::vector<std::string> counts = wordsOf(lines[1]);
-    long long vertices, faces, edges;
-    if (counts.size() != 3 || !parseInteger(counts[0], vertices) || !parseInteger(counts[1], faces) ||
-        !parseInteger(counts[2], edges) || vertices < 0 || faces < 0 || edges != 0)
-      return false;
-    vertexCount = static_cast<std::size_t>(vertices);
-    faceCount = static_cast<std::size_t>(faces);
-    if (lines.size() != 2 + vertexCount + faceCount) return false;
-    line = 2;
-  } else {
-    while (vertexCount < lines.size() && lines[vertexCount].rfind("v ", 0) == 0) ++vertexCount;
-    faceCount = lines.size() - vertexCount;
-  }
-  std::vector<double> rows;  // row-major while reading
-  for (std::size_t i = 0; i < vertexCount; ++i, ++line) {
-    std::vector<std::string> words = wordsOf(lines[line]);
-    if (format == MeshFormat::obj) words.erase(words.begin());
-    if (words.size() != 3) return false;
-    for (const std::string& word : words) {
-      double value;
-      if (!parseDouble(word, value)) return false;
-      rows.push_back(value);
-    }
-  }
-  mesh.vertexCount = vertexCount;
-  mesh.vertices.resize(3 * vertexCount);
-  for (std::size_t i = 0; i < vertexCount; ++i)
-    for (std::size_t c = 0; c < 3; ++c) mesh.vertices[i + c * vertexCount] = rows[3 * i + c];
+  TextCursor in(text);
+  std::vector<double> vertexRows;     // row-major while reading
   std::vector<long long> faceRows;
-  for (std::size_t i = 0; i < faceCount; ++i, ++line) {
-    std::vector<std::string> words = wordsOf(lines[line]);
-    long long count;
-    if (format == MeshFormat::obj ? words[0] != "f" : !parseInteger(words[0], count) || count < 0 ||
-                                                          static_cast<std::size_t>(count) != corners)
+  if (format == MeshFormat::off) {
+    long long vertices, faces, edges;
+    if (!in.word("OFF", '\n') || !in.number(vertices, ' ') || !in.number(faces, ' ') || !in.number(edges, '\n') ||
+        vertices < 0 || faces < 0 || edges != 0)
       return false;
-    if (words.size() != corners + 1) return false;
-    for (std::size_t c = 0; c < corners; ++c) {
-      long long number;
-      if (!parseInteger(words[c + 1], number)) return false;
-      faceRows.push_back(format == MeshFormat::obj ? number : number + 1);
+    mesh.vertexCount = static_cast<std::size_t>(vertices);
+    mesh.faceCount = static_cast<std::size_t>(faces);
+    for (std::size_t i = 0; i < 3 * mesh.vertexCount; ++i) {
+      double value;
+      if (!in.number(value, i % 3 == 2 ? '\n' : ' ')) return false;
+      vertexRows.push_back(value);
+    }
+    for (std::size_t i = 0; i < mesh.faceCount; ++i) {
+      long long count;
+      if (!in.number(count, corners == 0 ? '\n' : ' ') || count != static_cast<long long>(corners)) return false;
+      for (std::size_t c = 0; c < corners; ++c) {
+        long long number;
+        if (!in.number(number, c + 1 == corners ? '\n' : ' ')) return false;
+        faceRows.push_back(number + 1);
+      }
+    }
+  } else {
+    while (in.word("v", ' ')) {
+      for (int c = 0; c < 3; ++c) {
+        double value;
+        if (!in.number(value, c == 2 ? '\n' : ' ')) return false;
+        vertexRows.push_back(value);
+      }
+      ++mesh.vertexCount;
+    }
+    while (!in.atEnd()) {
+      if (!in.word("f", corners == 0 ? '\n' : ' ')) return false;
+      for (std::size_t c = 0; c < corners; ++c) {
+        long long number;
+        if (!in.number(number, c + 1 == corners ? '\n' : ' ')) return false;
+        faceRows.push_back(number);
+      }
+      ++mesh.faceCount;
     }
   }
-  mesh.faceCount = faceCount;
-  mesh.faces.resize(corners * faceCount);
-  for (std::size_t i = 0; i < faceCount; ++i)
-    for (std::size_t c = 0; c < corners; ++c) mesh.faces[i + c * faceCount] = faceRows[corners * i + c];
+  if (!in.atEnd()) return false;
+  mesh.vertices.resize(3 * mesh.vertexCount);
+  for (std::size_t i = 0; i < mesh.vertexCount; ++i)
+    for (std::size_t c = 0; c < 3; ++c) mesh.vertices[i + c * mesh.vertexCount] = vertexRows[3 * i + c];
+  mesh.faces.resize(corners * mesh.faceCount);
+  for (std::size_t i = 0; i < mesh.faceCount; ++i)
+    for (std::size_t c = 0; c < corners; ++c) mesh.faces[i + c * mesh.faceCount] = faceRows[corners * i + c];
   return true;
 }

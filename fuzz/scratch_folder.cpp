@@ -4,17 +4,35 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
 
+namespace {
+
+// A file system in memory where there is one, so that a call that writes a
+// file costs microseconds rather than a disk's milliseconds.
+std::filesystem::path scratchParent() {
+  std::error_code error;
+  if (std::getenv("TMPDIR") == nullptr && std::filesystem::is_directory("/dev/shm", error)) return "/dev/shm";
+  return std::filesystem::temp_directory_path();
+}
+
+}  // namespace
+
 ScratchFolder::ScratchFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "meshprops-fuzz-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create " + pattern);
-  root_ = pattern;
+  if (const char* named = std::getenv("MESHPROPS_FUZZ_SCRATCH")) {
+    root_ = named;
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+  } else {
+    std::string pattern = (scratchParent() / "meshprops-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create " + pattern);
+    root_ = pattern;
+  }
   std::filesystem::create_directory(path("folder"));
   std::filesystem::create_symlink("missing/target", path("dangling"));
 }

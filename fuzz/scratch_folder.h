@@ -1,8 +1,10 @@
 #ifndef MESHPROPS_FUZZ_SCRATCH_FOLDER_H
 #define MESHPROPS_FUZZ_SCRATCH_FOLDER_H
 
-// The one folder a fuzzer writes in: made fresh under the temporary folder
-// when the fuzzer starts, removed with everything in it when it ends. It
+// The one folder a fuzzer writes in: made fresh under /dev/shm (or TMPDIR,
+// when set, or the temporary folder) when the fuzzer starts, or at
+// MESHPROPS_FUZZ_SCRATCH when that is set (the test run's fixed name, since
+// the names a fuzzer writes are part of its inputs), removed with everything in it when it ends. It
 // holds, from the start:
 //   folder/    a folder, to be named where a file is expected
 //   dangling   a symbolic link to missing/target, in a folder that is never
