@@ -6,7 +6,7 @@
 //   output count   one of the module's list, the first the plain choice
 //   form           one of the module's argument lists, or a wrong count
 //   counts         triangles n and vertices V the call is planned around:
-//                  small (4 is plain), moderate (up to 1025), or huge, when
+//                  small (4 is plain), moderate (up to 21845), or huge, when
 //                  the arrays of that many rows are shape-only
 //   face columns   3, or (polygon faces) 0 to 8
 //   plain values   a seed, a scale from 2^-32 to 2^31 and an offset up to

@@ -38,12 +38,14 @@ class RunningSums {
     if constexpr (kLanes == 1) {
       addScalar(terms, std::make_index_sequence<10>());
     } else {
+#if defined(MESHPROPS_VECTOR_PATHS)  // the only builds with lanes, and with transposeSquare
       for (int s = 0; s < kSquares; ++s) {
         T perTriangle[kLanes];
         lanes::transposeSquare(terms + s * kLanes, perTriangle);
         for (int l = 0; l < kLanes; ++l)
           if (l < count) sums_[s] = sums_[s] + perTriangle[l];
       }
+#endif
     }
   }
 
