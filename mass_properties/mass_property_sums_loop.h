@@ -34,7 +34,7 @@ class RunningSums {
   static constexpr int kTermSlots = kSquares * kLanes;
 
   // Adds the terms of the first `count` triangles in the lanes.
-  void add(const T terms[kTermSlots], int count) {
+  void add(const T terms[kTermSlots], [[maybe_unused]] int count) {
     if constexpr (kLanes == 1) {
       addScalar(terms, std::make_index_sequence<10>());
     } else {
