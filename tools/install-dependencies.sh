@@ -3,8 +3,8 @@
 # on a Debian 12 machine (run as root).
 set -euo pipefail
 
-packages=(g++ clang g++-aarch64-linux-gnu qemu-user cmake ninja-build
-          googletest libgtest-dev libbenchmark-dev libeigen3-dev
+packages=(g++ clang libclang-rt-14-dev g++-aarch64-linux-gnu qemu-user cmake ninja-build
+          googletest libgtest-dev libbenchmark-dev libeigen3-dev valgrind
           octave liboctave-dev python3 python3-meshio gnuplot-nox fonts-freefont-otf)
 missing=()
 for package in "${packages[@]}"; do

@@ -1,0 +1,56 @@
+#ifndef MESHPROPS_FUZZ_CALL_SPEC_H
+#define MESHPROPS_FUZZ_CALL_SPEC_H
+
+// A call to a module, described apart from any host: what each fuzzer
+// decodes its bytes into, what its model of the module's documented
+// behaviour reads, and what becomes the in-process host's arrays.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "inprocess/inprocess_host.h"
+
+enum class ArrayKind {
+  realDouble,       // a real, full double array holding `values`
+  shapeOnly,        // a real double matrix with a shape and no data (mxGetPr is null)
+  singlePrecision,  // the classes a module must refuse before it trusts mxGetPr
+  complexDouble,
+  sparseDouble,
+  text,             // a character array holding `text`
+};
+
+struct ArraySpec {
+  ArrayKind kind = ArrayKind::realDouble;
+  std::vector<std::size_t> dimensions = {0, 0};  // at least two
+  std::vector<double> values;  // realDouble: every element, column-major
+  std::string text;            // text: every character, column-major, one byte each
+
+  std::size_t rows() const { return dimensions[0]; }
+  // Every dimension after the first multiplied, as mxGetN gives it.
+  std::size_t columns() const;
+  std::size_t elements() const { return rows() * columns(); }
+  bool twoDimensional() const { return dimensions.size() == 2; }
+  // What mxIsDouble and not mxIsComplex or mxIsSparse accept.
+  bool realFullDouble() const { return kind == ArrayKind::realDouble || kind == ArrayKind::shapeOnly; }
+  // False for a shape-only array with elements: a module that reads it
+  // would read through a null pointer.
+  bool readable() const { return kind != ArrayKind::shapeOnly || rows() == 0 || columns() == 0; }
+  // Element (row, column) of a real double matrix.
+  double at(std::size_t row, std::size_t column) const { return values[row + column * rows()]; }
+};
+
+struct CallSpec {
+  int nlhs = 0;
+  std::vector<ArraySpec> inputs;
+};
+
+// The in-process host's arrays of `spec`, in order.
+std::vector<inprocess::ArrayPtr> makeHostArrays(const std::vector<ArraySpec>& specs);
+// The handles a call takes.
+std::vector<const mxArray*> handlesOf(const std::vector<inprocess::ArrayPtr>& arrays);
+
+// A readable account of a call, for a failure report.
+std::string describeCall(const CallSpec& spec);
+
+#endif
