@@ -25,8 +25,8 @@ void cornerForm(mxArray* plhs[], const mxArray* prhs[]) {
   for (int k = 0; k < 3; ++k)
     if (!isRealFullDouble(prhs[k]))
       mexErrMsgIdAndTxt("MATLAB:mexcpp:type", "P0, P1 and P2 must be real double matrices.");
-  // The data first: in Octave, a shape asked for before the data of a range
-  // or a diagonal matrix loses a buffer.
+  // The data first: in some builds of Octave 7, a shape asked for before the
+  // data of a range or a diagonal matrix loses a buffer.
   const double* P0 = mxGetPr(prhs[0]);
   const double* P1 = mxGetPr(prhs[1]);
   const double* P2 = mxGetPr(prhs[2]);

@@ -1,9 +1,7 @@
 % Every module called many thousands of times from Octave with each class of
 % input, in calls that succeed and calls that are refused: the resident set
 % size of the process must stay flat. A module that lost even a small buffer
-% per call (the file name's text, or the 80 bytes Octave 7 loses when a
-% module asks for the shape of a range or a diagonal matrix before its
-% data) would grow it by megabytes.
+% per call (the file name's text, say) would grow it by megabytes.
 %
 % First every case runs a thousand times, and refused calls many more, so
 % that Octave's own memory reaches its steady state: its first tens of
@@ -12,12 +10,13 @@
 % resident set may grow by kBoundKiB at most. The bound is on the whole run,
 % since a small loss is first served from memory that earlier calls freed
 % (about 0.5 MiB where the toolbox is developed) and shows only once that is
-% used up, in whichever case comes next. The smallest loss to catch, Octave's
-% 80 bytes and their bookkeeping (83 bytes a call as the resident set sees
-% them) in the two calls of one module that pass a range where it could ask
-% for a shape first, is 1.6 MiB over their 20000 calls; with the freed memory
-% taken off, 1480 KiB where the toolbox is developed, 5.8 times the bound.
-% The steady state moves it by a few pages at most (none there).
+% used up, in whichever case comes next. The smallest loss to catch is one
+% of 80 bytes a call (the size of the buffer some Octave 7 builds lose when a
+% module asks for the shape of a range or a diagonal matrix before its data)
+% in the two calls of one module whose faces are the range 1:3: an 80-byte
+% malloc planted there, never freed, grew the run by 1732 KiB where the
+% toolbox is developed, 6.8 times the bound. The steady state moves it by a
+% few pages at most (none there).
 
 kCalls = 10000;
 kWarmUpCalls = 1000;
@@ -59,6 +58,13 @@ refused = struct ('name', {'single', 'int32', 'logical', 'char', 'complex', 'spa
 % A long name (168 bytes, of at most 255), with UTF-8 and Latin-1 characters.
 long_name = [scratch '/' repmat(['maill' char([195 169]) '-'], 1, 20) 'caf' char(233) '.obj'];
 missing = [scratch '/missing/mesh.obj'];
+% Files for the readers: a good mesh in each format, and one neither reads.
+obj_name = [scratch '/read.obj'];
+off_name = [scratch '/read.off'];
+broken_name = [scratch '/broken.txt'];
+export_wavefront (obj_name, V, F);
+export_geomfile (off_name, V, F);
+fid = fopen (broken_name, 'w'); fputs (fid, sprintf ('OFF\n4 1 0\nv 1.2.3\n')); fclose (fid);
 
 cases = {
   'mass_properties, corners',                  @() mass_properties (P0, P1, P2)
@@ -91,6 +97,14 @@ cases = {
   'export_geomfile, missing folder',           @() export_geomfile (missing, V, F)
   'export_geomfile, bad index',                @() export_geomfile (long_name, V, F + 4)
   'export_geomfile, NUL in the name',          @() export_geomfile ([long_name char(0)], V, F)
+  'import_wavefront, a mesh',                  @() nthargout (1:2, @import_wavefront, obj_name)
+  'import_wavefront, broken file',             @() import_wavefront (broken_name)
+  'import_wavefront, missing file',            @() import_wavefront (missing)
+  'import_wavefront, NUL in the name',         @() import_wavefront ([obj_name char(0)])
+  'import_wavefront, three outputs',           @() nthargout (1:3, @import_wavefront, obj_name)
+  'import_geomfile, a mesh',                   @() nthargout (1:2, @import_geomfile, off_name)
+  'import_geomfile, broken file',              @() import_geomfile (broken_name)
+  'import_geomfile, name of two rows',         @() import_geomfile ([off_name; off_name])
 };
 for r = refused
   value = r.value;
@@ -98,6 +112,7 @@ for r = refused
   cases(end+1,:) = {['mass_properties_jacobian, ' r.name], @() mass_properties_jacobian (V, F, value)};
   cases(end+1,:) = {['export_wavefront, ' r.name], @() export_wavefront (long_name, value, F)};
   cases(end+1,:) = {['export_geomfile, ' r.name], @() export_geomfile (long_name, V, value)};
+  cases(end+1,:) = {['import_wavefront, ' r.name], @() import_wavefront (value)};
 end
 
 run_calls (@() mass_properties (P0), 30000);
