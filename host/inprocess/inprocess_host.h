@@ -1,7 +1,8 @@
 #ifndef MESHPROPS_HOST_INPROCESS_INPROCESS_HOST_H
 #define MESHPROPS_HOST_INPROCESS_INPROCESS_HOST_H
 
-// The project's own small host, for the C++ tests and the sanitizer builds.
+// The project's own small host, for the C++ tests, the sanitizer builds and the
+// fuzzers.
 //
 // It makes host matrices, loads a built module file and calls its mexFunction
 // the way Octave does: with exactly max(nlhs, 1) output slots and exactly nrhs
