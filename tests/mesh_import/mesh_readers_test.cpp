@@ -111,6 +111,19 @@ TEST(ObjReader, ReadsWhatRealFilesHold) {
       {"a byte order mark", "\xEF\xBB\xBFv 1 2 3\nf 1 1 1\n", {{1, 2, 3}}, {{1, 1, 1}}},
   };
   for (const FeatureCase& c : cases) expectMesh(kObj, c, scratch);
+  // Nothing lies before the text's first line for the fast lane's
+  // continuation check to look at (AddressSanitizer sees the buffer's
+  // start); the lane runs only where a long line's room follows a line's
+  // start, hence the many lines.
+  for (const char* firstLine : {"\n", "\r\n"}) {
+    FeatureCase c{"an empty first line before many", firstLine, {}, {{1, 1, 1}}};
+    for (int i = 0; i < 100; ++i) {
+      c.text += "v 1 2 3\n";
+      c.V.push_back({1, 2, 3});
+    }
+    c.text += "f 1 1 1\n";
+    expectMesh(kObj, c, scratch);
+  }
 }
 
 TEST(OffReader, ReadsWhatRealFilesHold) {
