@@ -124,6 +124,15 @@ TEST(ObjReader, ReadsWhatRealFilesHold) {
     c.text += "f 1 1 1\n";
     expectMesh(kObj, c, scratch);
   }
+  // The survey's lane counts a face line's tokens 32 characters at a time:
+  // corners past the 16th character count too.
+  FeatureCase polygon{"a polygon on a line of more than 16 characters", "f 1 2 3 4 5 6 7 8 9 10\n", {},
+                      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}, 10};
+  for (int i = 0; i < 100; ++i) {
+    polygon.text += "v 1 2 3\n";
+    polygon.V.push_back({1, 2, 3});
+  }
+  expectMesh(kObj, polygon, scratch);
 }
 
 TEST(OffReader, ReadsWhatRealFilesHold) {
