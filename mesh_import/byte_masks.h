@@ -165,15 +165,16 @@ inline DigitSpaceMasks digitSpaceMasks(const char* p) {
 
 // The number of set bits of a 32-bit mask. The processor's own count where
 // the target is known to have one (without it the compiler calls a
-// library routine); otherwise sums of bit pairs, nibbles and bytes.
+// library routine); otherwise sums of bit pairs and nibbles, and the four
+// bytes' counts added by one product into the top byte.
 inline int bitCount(unsigned bits) {
 #if defined(__POPCNT__) && !defined(MESHPROPS_PORTABLE)
   return __builtin_popcount(bits);
 #else
-  bits = bits - ((bits >> 1) & 0x5555u);
-  bits = (bits & 0x3333u) + ((bits >> 2) & 0x3333u);
-  bits = (bits + (bits >> 4)) & 0x0F0Fu;
-  return static_cast<int>((bits + (bits >> 8)) & 0x1Fu);
+  bits = bits - ((bits >> 1) & 0x55555555u);
+  bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0Fu;
+  return static_cast<int>((bits * 0x01010101u) >> 24);
 #endif
 }
 

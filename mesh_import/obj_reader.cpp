@@ -132,7 +132,7 @@ class ObjPass {
           if (next == nullptr) {
             // Values after z or a comment, to the line end.
             const char* const newline = plainNewline(end, line);
-            if (newline == nullptr || continuedAt(newline)) break;
+            if (newline == nullptr || continuedAt(newline, line)) break;
             next = newline + 1;
           }
           if (kStore) {
@@ -151,7 +151,7 @@ class ObjPass {
         // A statement the toolbox skips, a comment or a blank line.
         if (isBlank(first) && !(first == '\r' && line[1] == '\n')) break;
         const char* const newline = plainNewline(line, line);
-        if (newline == nullptr || continuedAt(newline)) break;
+        if (newline == nullptr || continuedAt(newline, line)) break;
         next = newline + 1;
       }
       ++lines;
@@ -305,7 +305,7 @@ void surveyPlainLines(LineScanner& scanner, MeshShape& counted) {
     const char first = line[0];
     const bool emptyLine = length == 0 || (length == 1 && first == '\r');
     if (!emptyLine) {
-      if (isBlank(first) || continuedAt(newline)) break;
+      if (isBlank(first) || continuedAt(newline, line)) break;
       if ((first == 'v' || first == 'f') && static_cast<unsigned char>(line[1]) <= ' ') {
         if (!isSpaceOrTab(line[1])) break;
         if (first == 'v') {

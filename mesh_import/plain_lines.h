@@ -70,9 +70,12 @@ inline const char* plainNewline(const char* p, const char* lineStart) {
   return nullptr;
 }
 
-// Whether the line end at p follows a continuation's backslash.
-inline bool continuedAt(const char* newline) {
-  return newline[-1] == '\\' || (newline[-1] == '\r' && newline[-2] == '\\');
+// Whether the line end of the line from lineStart follows a continuation's
+// backslash. Only the line's own characters are looked at: before the
+// text's first line there is nothing to read.
+inline bool continuedAt(const char* newline, const char* lineStart) {
+  const std::ptrdiff_t length = newline - lineStart;
+  return (length >= 1 && newline[-1] == '\\') || (length >= 2 && newline[-1] == '\r' && newline[-2] == '\\');
 }
 
 // The line ends from a line start on, found 64 characters at a time: next()

@@ -111,6 +111,28 @@ TEST(ObjReader, ReadsWhatRealFilesHold) {
       {"a byte order mark", "\xEF\xBB\xBFv 1 2 3\nf 1 1 1\n", {{1, 2, 3}}, {{1, 1, 1}}},
   };
   for (const FeatureCase& c : cases) expectMesh(kObj, c, scratch);
+  // Nothing lies before the text's first line for the fast lane's
+  // continuation check to look at (AddressSanitizer sees the buffer's
+  // start); the lane runs only where a long line's room follows a line's
+  // start, hence the many lines.
+  for (const char* firstLine : {"\n", "\r\n"}) {
+    FeatureCase c{"an empty first line before many", firstLine, {}, {{1, 1, 1}}};
+    for (int i = 0; i < 100; ++i) {
+      c.text += "v 1 2 3\n";
+      c.V.push_back({1, 2, 3});
+    }
+    c.text += "f 1 1 1\n";
+    expectMesh(kObj, c, scratch);
+  }
+  // The survey's lane counts a face line's tokens 32 characters at a time:
+  // corners past the 16th character count too.
+  FeatureCase polygon{"a polygon on a line of more than 16 characters", "f 1 2 3 4 5 6 7 8 9 10\n", {},
+                      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}, 10};
+  for (int i = 0; i < 100; ++i) {
+    polygon.text += "v 1 2 3\n";
+    polygon.V.push_back({1, 2, 3});
+  }
+  expectMesh(kObj, polygon, scratch);
 }
 
 TEST(OffReader, ReadsWhatRealFilesHold) {
