@@ -134,7 +134,7 @@ inline const char* readDigitTokenLine(const char* start, Visit visit) {
   return start + newline + 1;
 }
 
-// The tokens of the line [line, newline), the keyword included, counted 16
+// The tokens of the line [line, newline), the keyword included, counted 32
 // characters at a time; -1 when the line holds a '#' (a comment, which the
 // general reading takes out). Every character up to ' ' separates tokens:
 // more than the general reading's blanks, so that the count is never lower
