@@ -32,8 +32,9 @@ struct Shape {
 };
 
 // Checks the class of every input, then asks for its data before its shape
-// (in Octave, a shape asked for before the data of a range or a diagonal
-// matrix loses a buffer), then checks that each is a 2-D matrix.
+// (in some builds of Octave 7, a shape asked for before the data of a range
+// or a diagonal matrix loses a buffer), then checks that each is a 2-D
+// matrix.
 void readInputs(int nrhs, const mxArray* prhs[], const char* typeMessage, const char* const names[],
                 const double* data[], Shape shapes[]) {
   for (int k = 0; k < nrhs; ++k)

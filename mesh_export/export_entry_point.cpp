@@ -33,8 +33,9 @@ bool faceValuesNameVertices(const mxArray* faces, std::size_t vertexCount) {
 }
 
 // The checks of the matrices, which need no conversion; none allocates.
-// Their data is asked for before their shapes: in Octave, a shape asked for
-// before the data of a range or a diagonal matrix loses a buffer.
+// Their data is asked for before their shapes: in some builds of Octave 7, a
+// shape asked for before the data of a range or a diagonal matrix loses a
+// buffer.
 Refusal checkMatrices(const mxArray* prhs[], const ExportMessages& messages) {
   if (!isRealFullDouble(prhs[1]) || !isRealFullDouble(prhs[2]))
     return {"MATLAB:mexcpp:type", messages.matrixType};
