@@ -144,48 +144,39 @@ class OffPass {
   // line, at a line it leaves to the general reading and where the window's
   // room ends.
   std::int64_t readPlainVertices(std::int64_t first) {
-    TextWindow& window = scanner_.window();
-    window.ensure(kPlainWindowRoom);
-    const char* line = window.cursor();
-    const char* const limit = window.end() - kPlainWindowRoom;
-    const std::int64_t wanted = shape_.vertices - first;
-    std::int64_t lines = 0, count = 0;
-    while (count < wanted && line <= limit) {
-      const char* next = nullptr;
-      if (startsNumber(*line)) {
-        double xyz[3];
-        next = readPlainVertexLine(line, xyz);
-        if (next == nullptr) break;
-        if (kStore) {
-          storage_.V[first + count] = xyz[0];
-          storage_.V[first + count + shape_.vertices] = xyz[1];
-          storage_.V[first + count + 2 * shape_.vertices] = xyz[2];
-        }
-        ++count;
-      } else {
-        const char* const newline = skippedLine(line) ? plainNewline(line, line) : nullptr;
-        if (newline == nullptr) break;
-        next = newline + 1;
+    return readPlainLines(shape_.vertices - first, [&](const char* line, std::int64_t k) {
+      double xyz[3];
+      const char* const next = readPlainVertexLine(line, xyz);
+      if (next != nullptr && kStore) {
+        storage_.V[first + k] = xyz[0];
+        storage_.V[first + k + shape_.vertices] = xyz[1];
+        storage_.V[first + k + 2 * shape_.vertices] = xyz[2];
       }
-      ++lines;
-      line = next;
-    }
-    scanner_.finishLines(line, lines);
-    return count;
+      return next;
+    });
   }
 
   // The lane over the face lines, as readPlainVertices.
   std::int64_t readPlainFaces(std::int64_t first) {
+    return readPlainLines(shape_.faces - first,
+                          [&](const char* line, std::int64_t k) { return readPlainFace(line, first + k); });
+  }
+
+  // The loop both lanes share: up to `wanted` lines that start with a number,
+  // the k-th read by readLine(line, k), which gives the character after its
+  // line end or null when the lane leaves the line; the lines the general
+  // reading would skip are skipped between them.
+  template <class ReadLine>
+  std::int64_t readPlainLines(std::int64_t wanted, ReadLine readLine) {
     TextWindow& window = scanner_.window();
     window.ensure(kPlainWindowRoom);
     const char* line = window.cursor();
     const char* const limit = window.end() - kPlainWindowRoom;
-    const std::int64_t wanted = shape_.faces - first;
     std::int64_t lines = 0, count = 0;
     while (count < wanted && line <= limit) {
       const char* next = nullptr;
       if (startsNumber(*line)) {
-        next = readPlainFace(line, first + count);
+        next = readLine(line, count);
         if (next == nullptr) break;
         ++count;
       } else {
