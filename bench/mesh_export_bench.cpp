@@ -37,6 +37,7 @@
 #include "digit_texts.h"
 #include "mesh_writer.h"
 #include "shortest_double.h"
+#include "torus_matrices.h"
 
 namespace {
 
@@ -118,14 +119,7 @@ const ExportMesh& meshFor(std::int64_t vertexCount) {
   if (!entry) {
     const benchmesh::TorusMesh torus = benchmesh::torus(2 * vertexCount, false);
     entry = std::make_unique<ExportMesh>();
-    const auto vertices = static_cast<Eigen::Index>(torus.vertices.size());
-    const auto faces = static_cast<Eigen::Index>(torus.faces.size());
-    entry->V.resize(vertices, 3);
-    entry->F.resize(faces, 3);
-    for (Eigen::Index i = 0; i < vertices; ++i)
-      for (int c = 0; c < 3; ++c) entry->V(i, c) = torus.vertices[i][c];
-    for (Eigen::Index i = 0; i < faces; ++i)
-      for (int c = 0; c < 3; ++c) entry->F(i, c) = torus.faces[i][c];
+    benchmesh::torusMatrices(torus, entry->V, entry->F);
     entry->objBytes = writtenBytes("size-probe.obj", meshtext::writeOBJ, *entry);
     entry->offBytes = writtenBytes("size-probe.off", meshtext::writeOFF, *entry);
   }

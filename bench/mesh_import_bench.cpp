@@ -25,6 +25,7 @@
 #include "obj_reader.h"
 #include "off_reader.h"
 #include "scratch_files.h"
+#include "torus_matrices.h"
 
 namespace {
 
@@ -47,14 +48,7 @@ const ImportMesh& meshFor(std::int64_t vertexCount) {
   if (!entry) {
     const benchmesh::TorusMesh torus = benchmesh::torus(2 * vertexCount, false);
     entry = std::make_unique<ImportMesh>();
-    const auto vertices = static_cast<Eigen::Index>(torus.vertices.size());
-    const auto faces = static_cast<Eigen::Index>(torus.faces.size());
-    entry->V.resize(vertices, 3);
-    entry->F.resize(faces, 3);
-    for (Eigen::Index i = 0; i < vertices; ++i)
-      for (int c = 0; c < 3; ++c) entry->V(i, c) = torus.vertices[i][c];
-    for (Eigen::Index i = 0; i < faces; ++i)
-      for (int c = 0; c < 3; ++c) entry->F(i, c) = torus.faces[i][c];
+    benchmesh::torusMatrices(torus, entry->V, entry->F);
     const std::string size = std::to_string(vertexCount);
     entry->obj = scratch().path("torus-" + size + ".obj");
     entry->off = scratch().path("torus-" + size + ".off");

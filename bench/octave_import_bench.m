@@ -16,10 +16,10 @@ function octave_import_bench (outputFile)
   export_geomfile (off, V, F);
 
   times = struct ();
-  times.import_wavefront_seconds = medianTime (@() readBoth (@import_wavefront, obj), 7);
-  times.export_wavefront_seconds = medianTime (@() export_wavefront (fullfile (folder, 'w.obj'), V, F), 7);
-  times.import_geomfile_seconds = medianTime (@() readBoth (@import_geomfile, off), 7);
-  times.export_geomfile_seconds = medianTime (@() export_geomfile (fullfile (folder, 'w.off'), V, F), 7);
+  times.import_wavefront_seconds = median_seconds (@() readBoth (@import_wavefront, obj), 7);
+  times.export_wavefront_seconds = median_seconds (@() export_wavefront (fullfile (folder, 'w.obj'), V, F), 7);
+  times.import_geomfile_seconds = median_seconds (@() readBoth (@import_geomfile, off), 7);
+  times.export_geomfile_seconds = median_seconds (@() export_geomfile (fullfile (folder, 'w.off'), V, F), 7);
 
   start = tic ();
   [W, G] = readObjLines (obj);
@@ -94,16 +94,6 @@ function [V, F] = readOffLines (file)
     F(k, :) = face(2:4)' + 1;
   end
   fclose (fid);
-end
-
-function seconds = medianTime (run, repetitions)
-  times = zeros (repetitions, 1);
-  for k = 1:repetitions
-    start = tic ();
-    run ();
-    times(k) = toc (start);
-  end
-  seconds = median (times);
 end
 
 function removeFolder (folder)
