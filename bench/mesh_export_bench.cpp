@@ -12,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 #if defined(__linux__)
 #include <sys/vfs.h>
@@ -36,34 +35,13 @@
 #include "decimal_digits.h"
 #include "digit_texts.h"
 #include "mesh_writer.h"
+#include "scratch_files.h"
 #include "shortest_double.h"
 #include "torus_matrices.h"
 
 namespace {
 
 enum class Place { disk, tmpfs, nowhere };
-
-// A fresh folder inside `parent`, removed with its contents at exit.
-class ScratchFolder {
- public:
-  explicit ScratchFolder(const std::filesystem::path& parent) {
-    std::string pattern = (parent / "meshprops-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create " + pattern);
-    root_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  std::string path(const std::string& name) const { return (root_ / name).string(); }
-  std::string root() const { return root_.string(); }
-
- private:
-  std::filesystem::path root_;
-};
 
 // The filesystem type of a folder, by the kernel's magic number.
 std::string filesystemOf(const std::string& folder) {
@@ -88,10 +66,10 @@ std::string filesystemOf(const std::string& folder) {
 
 // The scratch folder of a place, made on first use; none for a tmpfs where
 // the machine has no /dev/shm.
-const ScratchFolder* folderOf(Place place) {
-  static ScratchFolder disk(std::filesystem::temp_directory_path());
-  static std::unique_ptr<ScratchFolder> tmpfs =
-      std::filesystem::is_directory("/dev/shm") ? std::make_unique<ScratchFolder>("/dev/shm") : nullptr;
+const ScratchDirectory* folderOf(Place place) {
+  static ScratchDirectory disk(std::filesystem::temp_directory_path());
+  static std::unique_ptr<ScratchDirectory> tmpfs =
+      std::filesystem::is_directory("/dev/shm") ? std::make_unique<ScratchDirectory>("/dev/shm") : nullptr;
   return place == Place::disk ? &disk : tmpfs.get();
 }
 
@@ -136,7 +114,7 @@ void runWriter(benchmark::State& state, Place place, const char* fileName, std::
   const ExportMesh& mesh = meshFor(state.range(0));
   std::string path = "/dev/null";
   if (place != Place::nowhere) {
-    const ScratchFolder* folder = folderOf(place);
+    const ScratchDirectory* folder = folderOf(place);
     if (folder == nullptr) {
       state.SkipWithError("this machine has no tmpfs folder /dev/shm");
       return;

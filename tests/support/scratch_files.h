@@ -15,8 +15,10 @@
 
 class ScratchDirectory {
  public:
-  ScratchDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "meshprops-XXXXXX").string();
+  // A fresh directory inside `parent`, the system's temporary directory by
+  // default.
+  explicit ScratchDirectory(const std::filesystem::path& parent = std::filesystem::temp_directory_path()) {
+    std::string pattern = (parent / "meshprops-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create " + pattern);
     root_ = pattern;
   }
@@ -29,6 +31,7 @@ class ScratchDirectory {
 
   // The path of `name` inside the directory; nothing is created.
   std::string path(const std::string& name) const { return (root_ / name).string(); }
+  std::string root() const { return root_.string(); }
 
  private:
   std::filesystem::path root_;
