@@ -1,11 +1,29 @@
 #include "call_spec.h"
 
 #include <cstdio>
+#include <utility>
 
 std::size_t ArraySpec::columns() const {
   std::size_t product = 1;
   for (std::size_t d = 1; d < dimensions.size(); ++d) product *= dimensions[d];
   return product;
+}
+
+ArraySpec textArray(std::vector<std::size_t> dimensions, const std::string& columnMajor) {
+  ArraySpec array;
+  array.kind = ArrayKind::text;
+  array.dimensions = std::move(dimensions);
+  array.text = columnMajor;
+  return array;
+}
+
+ArraySpec textRow(const std::string& text) { return textArray({text.empty() ? 0u : 1u, text.size()}, text); }
+
+ArraySpec doubleMatrix(std::size_t rows, std::size_t columns, std::vector<double> columnMajor) {
+  ArraySpec array;
+  array.dimensions = {rows, columns};
+  array.values = std::move(columnMajor);
+  return array;
 }
 
 namespace {

@@ -40,6 +40,13 @@ struct ArraySpec {
   double at(std::size_t row, std::size_t column) const { return values[row + column * rows()]; }
 };
 
+// A character array of `dimensions` holding `columnMajor`, and a character
+// row holding `text` (0 x 0 when it is empty, as '' is).
+ArraySpec textArray(std::vector<std::size_t> dimensions, const std::string& columnMajor);
+ArraySpec textRow(const std::string& text);
+// A real double matrix holding `columnMajor`.
+ArraySpec doubleMatrix(std::size_t rows, std::size_t columns, std::vector<double> columnMajor);
+
 struct CallSpec {
   int nlhs = 0;
   std::vector<ArraySpec> inputs;

@@ -5,22 +5,6 @@
 
 namespace {
 
-ArraySpec textRow(const std::string& text) {
-  ArraySpec array;
-  array.kind = ArrayKind::text;
-  array.dimensions = {text.empty() ? 0u : 1u, text.size()};
-  array.text = text;
-  return array;
-}
-
-ArraySpec textArray(std::vector<std::size_t> dimensions, const std::string& columnMajor) {
-  ArraySpec array;
-  array.kind = ArrayKind::text;
-  array.dimensions = std::move(dimensions);
-  array.text = columnMajor;
-  return array;
-}
-
 // Names in other encodings than ASCII, as the bytes a host hands over.
 const char* const kEncodedNames[] = {
     "maill\xC3\xA9-\xC3\x9F-\xE7\xBD\x91\xE6\xA0\xBC.obj",  // UTF-8: é, ß and two CJK characters

@@ -48,21 +48,6 @@ int outputCountOf(std::uint8_t first) {
   }
 }
 
-ArraySpec textArray(const std::string& text) {
-  ArraySpec array;
-  array.kind = ArrayKind::text;
-  array.dimensions = {1, text.size()};
-  array.text = text;
-  return array;
-}
-
-ArraySpec doubleMatrix(std::size_t rows, std::size_t columns, std::vector<double> values) {
-  ArraySpec array;
-  array.dimensions = {rows, columns};
-  array.values = std::move(values);
-  return array;
-}
-
 inprocess::CallResult callModule(const char* name, const CallSpec& spec) {
   const std::vector<inprocess::ArrayPtr> inputs = makeHostArrays(spec.inputs);
   return runCall(moduleNamed(name), spec, handlesOf(inputs), nullptr);
@@ -157,7 +142,7 @@ Mesh returnedMesh(const CallSpec& spec, const inprocess::CallResult& result) {
 
 // Reads the file at path, which holds `text`, asking for nlhs outputs.
 Reading readFile(const Importer& importer, const std::string& path, const std::string& text, int nlhs) {
-  const CallSpec spec = {nlhs, {textArray(path)}};
+  const CallSpec spec = {nlhs, {textRow(path)}};
   const inprocess::CallResult result = callModule(importer.module, spec);
   Reading reading;
   if (result.failed) {
@@ -207,7 +192,7 @@ void checkSameReading(const CallSpec& spec, const Reading& plain, const Reading&
 void checkExportedFaces(const Importer& importer, const Mesh& mesh, std::size_t faces, std::size_t corners,
                         std::vector<double> F) {
   const std::string path = scratchFolder().path(std::string("exported") + importer.suffix);
-  const CallSpec exportCall = {0, {textArray(path), doubleMatrix(mesh.vertices, 3, mesh.V),
+  const CallSpec exportCall = {0, {textRow(path), doubleMatrix(mesh.vertices, 3, mesh.V),
                                    doubleMatrix(faces, corners, std::move(F))}};
   checkOutcome(exportCall, callModule(importer.exporter, exportCall), Outcome::success());
   std::string written;
@@ -234,7 +219,7 @@ void checkRoundTrip(const Importer& importer, const Mesh& mesh) {
     return;
   }
   const std::string path = scratchFolder().path(std::string("exported") + importer.suffix);
-  const CallSpec whole = {0, {textArray(path), doubleMatrix(mesh.vertices, 3, mesh.V),
+  const CallSpec whole = {0, {textRow(path), doubleMatrix(mesh.vertices, 3, mesh.V),
                               doubleMatrix(mesh.faces, mesh.corners, mesh.F)}};
   const inprocess::CallResult refused = callModule(importer.exporter, whole);
   if (!refused.failed || refused.identifier != "MATLAB:mexcpp:index")
@@ -263,7 +248,7 @@ int fuzzImport(const Importer& importer, const std::uint8_t* data, std::size_t s
   const std::string text = size == 0 ? std::string() : std::string(reinterpret_cast<const char*>(data) + 1, size - 1);
   const std::string path = scratchFolder().path(std::string("mesh") + importer.suffix);
   writeFileBytes(path, text);
-  const CallSpec spec = {nlhs, {textArray(path)}};
+  const CallSpec spec = {nlhs, {textRow(path)}};
   if (nlhs > 2) {
     const std::string message = std::string(importer.module) + " returns at most 2 outputs: V, F";
     checkOutcome(spec, callModule(importer.module, spec), Outcome::refusal("MATLAB:mexcpp:nargout", message));
